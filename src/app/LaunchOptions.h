@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace grombolt {
+
+// What the command line asked for.
+struct LaunchOptions {
+  bool headless = false;
+  std::string scene;  // empty: the first scene of the build list
+  std::optional<int> frames;
+  std::optional<std::string> dataFolder;
+  std::optional<std::uint64_t> seed;
+  std::string contentFolder;
+  bool listComponents = false;
+};
+
+}  // namespace grombolt

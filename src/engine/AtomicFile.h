@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <span>
+#include <stdexcept>
+#include <string_view>
+
+namespace grombolt {
+
+class FileWriteError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Writes whole files so that a crash at any moment leaves either the old file or the new one:
+// the bytes go to a temporary file beside the target, are flushed to disk, then renamed over it.
+class AtomicFile {
+ public:
+  static void Write(const std::filesystem::path& path, std::span<const std::byte> bytes);
+  static void Write(const std::filesystem::path& path, std::string_view text);
+};
+
+}  // namespace grombolt

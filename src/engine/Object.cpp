@@ -1,0 +1,44 @@
+#include "engine/Object.h"
+
+#include "engine/Component.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/World.h"
+
+namespace grombolt {
+
+Object::Object(World& world, std::string name) : world_(world), name_(std::move(name)), transform_(*this) {}
+
+Object::~Object() = default;
+
+std::string Object::path() const {
+  std::string text = name_;
+  for (const Transform* t = transform_.parent(); t; t = t->parent()) text = t->object().name() + "/" + text;
+  return text;
+}
+
+void Object::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  world_.RefreshActive(*this);
+}
+
+void Object::Attach(std::unique_ptr<Component> component) {
+  component->object_ = this;
+  if (!component->kind_) component->kind_ = world_.registry().Find(std::type_index(typeid(*component)));
+  Component& attached = *component;
+  components_.push_back(std::move(component));
+  world_.Attach(attached);
+}
+
+void Object::ParentChanged() {
+  const Transform* parent = transform_.parent();
+  if (parent && parent->object().scene_ != scene_) SetSceneRecursively(parent->object().scene_);
+  world_.RefreshActive(*this);
+}
+
+void Object::SetSceneRecursively(SceneInstance* scene) {
+  scene_ = scene;
+  for (Transform* child : transform_.children()) child->object().SetSceneRecursively(scene);
+}
+
+}  // namespace grombolt

@@ -1,0 +1,51 @@
+#include "engine/ObjectCloner.h"
+
+#include "engine/CloneMap.h"
+#include "engine/ComponentKind.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+
+namespace grombolt {
+
+Object& ObjectCloner::Clone(World& world, const Object& original, Transform* parent, SceneInstance* scene,
+                            bool prototype) {
+  CloneMap map;
+  Object& copy = CopyTree(world, original, parent, scene, prototype, map);
+  CopyFields(original, map);
+  return copy;
+}
+
+Object& ObjectCloner::CopyTree(World& world, const Object& original, Transform* parent, SceneInstance* scene,
+                               bool prototype, CloneMap& map) {
+  Object& copy = world.CreateObjectIn(original.name(), parent, scene, prototype);
+  copy.SetTag(original.tag());
+  copy.SetLayer(original.layer());
+  copy.SetActive(original.activeSelf());
+  const Transform& from = original.transform();
+  copy.transform().SetLocalPosition(from.localPosition());
+  copy.transform().SetLocalRotation(from.localRotation());
+  copy.transform().SetLocalScale(from.localScale());
+  map.Add(original, copy);
+  for (const auto& component : original.components()) {
+    if (!component->kind()) {
+      Log::Warning("Cannot copy an unregistered component of " + original.path());
+      continue;
+    }
+    auto made = component->kind()->Create();
+    made->enabled_ = component->isEnabled();
+    map.Add(*component, *made);
+    copy.Attach(std::move(made));
+  }
+  for (const Transform* child : from.children()) CopyTree(world, child->object(), &copy.transform(), scene, prototype, map);
+  return copy;
+}
+
+void ObjectCloner::CopyFields(const Object& original, CloneMap& map) {
+  for (const auto& component : original.components()) {
+    Component* copy = map.FindComponent(component->handle());
+    if (copy) component->kind()->CopyFields(*component, *copy, map);
+  }
+  for (const Transform* child : original.transform().children()) CopyFields(child->object(), map);
+}
+
+}  // namespace grombolt

@@ -1,0 +1,47 @@
+#include "engine/TemplateLibrary.h"
+
+#include "engine/ContentError.h"
+#include "engine/ContentReader.h"
+#include "engine/JsonFile.h"
+#include "engine/Log.h"
+
+namespace grombolt {
+
+TemplateLibrary::TemplateLibrary(World& world, std::filesystem::path contentFolder)
+    : world_(world), contentFolder_(std::move(contentFolder)) {}
+
+std::filesystem::path TemplateLibrary::FileOf(const std::string& path, TemplateSource source) const {
+  const char* folder = source == TemplateSource::Templates ? "templates" : "resources";
+  return contentFolder_ / folder / (path + ".json");
+}
+
+Template TemplateLibrary::Get(const std::string& path, TemplateSource source) {
+  std::filesystem::path file = FileOf(path, source);
+  std::string key = file.string();
+  if (auto found = loaded_.find(key); found != loaded_.end() && found->second) return found->second;
+  if (path.empty() || path.find("..") != std::string::npos) {
+    throw ContentError(key, "", "", "a template path must name a file inside the content folder");
+  }
+  if (loading_.count(key)) throw ContentError(key, "", "", "the template contains itself");
+  loading_.insert(key);
+  try {
+    nlohmann::json document = JsonFile::Read(file);
+    Object& root = ContentReader(world_, key).ReadTemplate(document);
+    loading_.erase(key);
+    return loaded_[key] = Template(root, path);
+  } catch (...) {
+    loading_.erase(key);
+    throw;
+  }
+}
+
+Template TemplateLibrary::LoadResource(const std::string& path) {
+  try {
+    return Get(path, TemplateSource::Resources);
+  } catch (const ContentError& e) {
+    Log::Error(std::string("Cannot load the resource \"") + path + "\": " + e.what());
+    return Template();
+  }
+}
+
+}  // namespace grombolt

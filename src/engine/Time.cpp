@@ -1,0 +1,27 @@
+#include "engine/Time.h"
+
+#include <algorithm>
+
+namespace grombolt {
+
+void Time::SetFixedDeltaTime(float step) { fixedDeltaTime_ = std::max(step, 0.0001f); }
+
+void Time::SetMaximumDeltaTime(float seconds) { maximumDeltaTime_ = std::max(seconds, fixedDeltaTime_); }
+
+void Time::BeginFrame(double realDelta) {
+  unscaledDelta_ = std::clamp(realDelta, 0.0, static_cast<double>(maximumDeltaTime_));
+  unscaledTime_ += unscaledDelta_;
+  delta_ = unscaledDelta_ * timeScale_;
+  time_ += delta_;
+}
+
+bool Time::TakePhysicsStep() {
+  // The small tolerance keeps float steps of exactly one frame from slipping to the next frame.
+  if (fixedTime_ + fixedDeltaTime_ > time_ + 1e-9) return false;
+  fixedTime_ += fixedDeltaTime_;
+  ++physicsSteps_;
+  inPhysicsStep_ = true;
+  return true;
+}
+
+}  // namespace grombolt

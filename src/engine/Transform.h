@@ -1,0 +1,78 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+
+namespace grombolt {
+
+class Object;
+
+// Placement of an object: local position, rotation and scale relative to its parent.
+// World values are worked out from the parent chain when asked for.
+class Transform {
+ public:
+  explicit Transform(Object& owner) : object_(owner) {}
+  Transform(const Transform&) = delete;
+  Transform& operator=(const Transform&) = delete;
+
+  Object& object() const { return object_; }
+
+  Vector3 localPosition() const { return localPosition_; }
+  void SetLocalPosition(Vector3 position) { localPosition_ = position; }
+  Quaternion localRotation() const { return localRotation_; }
+  void SetLocalRotation(Quaternion rotation) { localRotation_ = Quaternion::Normalize(rotation); }
+  Vector3 localScale() const { return localScale_; }
+  void SetLocalScale(Vector3 scale) { localScale_ = scale; }
+  Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  void SetLocalEulerAngles(Vector3 degrees) { SetLocalRotation(Quaternion::Euler(degrees)); }
+
+  Vector3 position() const;
+  void SetPosition(Vector3 position);
+  Quaternion rotation() const;
+  void SetRotation(Quaternion rotation);
+  Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+  void SetEulerAngles(Vector3 degrees) { SetRotation(Quaternion::Euler(degrees)); }
+  // Heading seen from above, in [0, 360).
+  float yaw() const { return eulerAngles().y; }
+  // Product of the scales up the chain; exact only without rotated, unevenly scaled parents.
+  Vector3 lossyScale() const;
+  void SetPositionAndRotation(Vector3 position, Quaternion rotation);
+
+  Vector3 right() const { return rotation() * Vector3::right(); }
+  Vector3 up() const { return rotation() * Vector3::up(); }
+  Vector3 forward() const { return rotation() * Vector3::forward(); }
+  void LookAt(Vector3 worldPoint, Vector3 worldUp = Vector3::up());
+  void Translate(Vector3 worldOffset) { SetPosition(position() + worldOffset); }
+  void Rotate(Vector3 localEulerDegrees) { SetLocalRotation(localRotation_ * Quaternion::Euler(localEulerDegrees)); }
+
+  Vector3 TransformPoint(Vector3 localPoint) const;
+  Vector3 InverseTransformPoint(Vector3 worldPoint) const;
+  Vector3 TransformDirection(Vector3 localDirection) const { return rotation() * localDirection; }
+  Vector3 InverseTransformDirection(Vector3 worldDirection) const;
+
+  Transform* parent() const { return parent_; }
+  // Keeps the world placement when `keepWorld` is set, the local values otherwise.
+  void SetParent(Transform* parent, bool keepWorld = true);
+  const std::vector<Transform*>& children() const { return children_; }
+  std::size_t childCount() const { return children_.size(); }
+  Transform* child(std::size_t index) const { return children_.at(index); }
+  // A descendant by a path of names separated by '/', or null.
+  Transform* Find(std::string_view path) const;
+  Transform& root();
+  bool IsChildOf(const Transform& ancestor) const;
+
+ private:
+  void Detach();
+
+  Object& object_;
+  Vector3 localPosition_;
+  Quaternion localRotation_;
+  Vector3 localScale_ = Vector3::one();
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+};
+
+}  // namespace grombolt

@@ -1,0 +1,173 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/EngineSystem.h"
+#include "engine/Object.h"
+#include "engine/Prefs.h"
+#include "engine/ProjectSettings.h"
+#include "engine/Random.h"
+#include "engine/RoutineRunner.h"
+#include "engine/Scheduler.h"
+#include "engine/Template.h"
+#include "engine/Time.h"
+
+namespace grombolt {
+
+class ComponentRegistry;
+class SceneManager;
+class TemplateLibrary;
+
+struct WorldSettings {
+  ProjectSettings project = ProjectSettings::Defaults();
+  // Holds scenes/, templates/ and resources/.
+  std::filesystem::path contentFolder;
+  // Where the stored settings live; empty keeps them in memory.
+  std::filesystem::path prefsFile;
+  std::uint64_t seed = 0;
+};
+
+// Everything that lives while the game runs: the objects of the loaded scenes and the services of
+// the frame loop. One World a process; tests make their own.
+class World {
+ public:
+  explicit World(WorldSettings settings);
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // A new active object in the active scene, or in `parent`'s scene under it.
+  Object& CreateObject(std::string name, Transform* parent = nullptr);
+  // A copy of the template's tree placed at `position` and `rotation` (world values); null, after
+  // logging, for an empty template.
+  Object* Spawn(const Template& source, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+  // Same, keeping the template's own placement.
+  Object* Spawn(const Template& source, Transform* parent = nullptr);
+  Object& Clone(const Object& original, Transform* parent = nullptr);
+  // The object and its children go at the end of this frame, or `delay` seconds of game time later.
+  void Destroy(Object& object, float delay = 0);
+  void Destroy(Component& component);
+  // Moves a root object out of its scene so that no scene change removes it.
+  void KeepAcrossLoads(Object& object);
+
+  // Components of a kind on active objects (or on all objects), in creation order.
+  template <class T>
+  std::vector<T*> FindAll(bool includeInactive = false) const {
+    std::vector<T*> found;
+    for (Component* c : components_) {
+      if (c->destroying_ || (!includeInactive && !c->object().activeInHierarchy())) continue;
+      if (auto* match = dynamic_cast<T*>(c)) found.push_back(match);
+    }
+    return found;
+  }
+  template <class T>
+  T* FindFirst(bool includeInactive = false) const {
+    for (Component* c : components_) {
+      if (c->destroying_ || (!includeInactive && !c->object().activeInHierarchy())) continue;
+      if (auto* match = dynamic_cast<T*>(c)) return match;
+    }
+    return nullptr;
+  }
+  // Active objects with the tag.
+  std::vector<Object*> FindAllWithTag(std::string_view tag) const;
+  Object* FindWithTag(std::string_view tag) const;
+  // An active object by its path of names from a root, e.g. "Canvas/Pause/Resume".
+  Object* Find(std::string_view path) const;
+  std::size_t objectCount() const { return objects_.size(); }
+  std::size_t componentCount() const { return components_.size(); }
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Scheduler& scheduler() { return scheduler_; }
+  RoutineRunner& routines() { return routines_; }
+  Random& random() { return random_; }
+  Prefs& prefs() { return prefs_; }
+  SceneManager& scenes() { return *scenes_; }
+  TemplateLibrary& templates() { return *templates_; }
+  const ProjectSettings& project() const { return settings_.project; }
+  const std::filesystem::path& contentFolder() const { return settings_.contentFolder; }
+  ComponentRegistry& registry() const;
+  // A template of content/resources by path, e.g. "Prefabs/ExplosionMine"; empty, after logging,
+  // when there is none.
+  Template LoadResource(const std::string& path);
+
+  void AddSystem(std::unique_ptr<EngineSystem> system);
+
+  // Asks the frame loop to end the application after this frame.
+  void RequestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // One frame of `realDelta` seconds: posted calls, scene changes, starts, physics steps, frame
+  // steps, scheduled calls, routines, late frame steps, then the removal of destroyed objects.
+  void Step(double realDelta);
+  void SendApplicationPaused(bool paused);
+
+  // While a batch lives, components made in it wait to be Created until the whole batch exists,
+  // so that a loaded or copied tree is complete (fields and references set) when its code first runs.
+  class CreationBatch {
+   public:
+    explicit CreationBatch(World& world);
+    ~CreationBatch() noexcept(false);
+    CreationBatch(const CreationBatch&) = delete;
+    CreationBatch& operator=(const CreationBatch&) = delete;
+
+   private:
+    World& world_;
+  };
+
+  // For the scene and template loaders.
+  Object& CreateObjectIn(std::string name, Transform* parent, SceneInstance* scene, bool prototype);
+  void DestroyNow(const std::vector<Object*>& objects);
+  void DiscardPrototype(Object& root);
+  std::vector<Object*> RootsOf(const SceneInstance* scene) const;
+
+ private:
+  friend class Object;
+  friend class Component;
+
+  void Attach(Component& component);
+  void Awaken(Component& component);
+  void BecameActiveAndEnabled(Component& component);
+  void StoppedBeingActiveAndEnabled(Component& component);
+  void RefreshActive(Object& object);
+  void EnabledChanged(Component& component, bool enabled);
+  void MarkDestroying(Object& object);
+  void StartPending();
+  template <class Callback>
+  void ForEachStarted(Callback call);
+  void RunPhysicsSteps();
+  void TearDown(Component& component);
+  void TearDownTree(Object& object);
+  void FlushDestroyed();
+  void TearDownStrays();
+  void FreeDestroyed();
+
+  WorldSettings settings_;
+  Time time_;
+  Scheduler scheduler_;
+  RoutineRunner routines_;
+  Random random_;
+  Prefs prefs_;
+  std::unique_ptr<TemplateLibrary> templates_;
+  std::unique_ptr<SceneManager> scenes_;
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
+  std::vector<std::unique_ptr<Object>> objects_;
+  std::vector<std::unique_ptr<Object>> prototypes_;
+  std::vector<Component*> components_;
+  std::vector<Ref<Component>> toStart_;
+  std::vector<Ref<Component>> toAwaken_;
+  std::vector<Ref<Object>> toDestroy_;
+  std::vector<Ref<Component>> componentsToDestroy_;
+  int batchDepth_ = 0;
+  bool anythingDestroyed_ = false;
+  bool midFrame_ = false;
+  bool quitRequested_ = false;
+};
+
+}  // namespace grombolt

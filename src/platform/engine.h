@@ -1,0 +1,28 @@
+#pragma once
+
+// What the game sees of its engine: objects and components, scenes and templates, time, routines
+// and scheduled calls, chance, stored settings and the debug log.
+
+#include "engine/AsyncOperation.h"
+#include "engine/Component.h"
+#include "engine/ComponentKind.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/LayerMask.h"
+#include "engine/Log.h"
+#include "engine/MainThread.h"
+#include "engine/Object.h"
+#include "engine/Prefs.h"
+#include "engine/Random.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
+#include "engine/SceneInstance.h"
+#include "engine/SceneManager.h"
+#include "engine/Template.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "engine/math/Color.h"
+#include "engine/math/MathUtil.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
