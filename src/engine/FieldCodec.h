@@ -192,7 +192,7 @@ struct FieldCodec<Ref<T>> {
       }
       T* typed = dynamic_cast<T*>(chosen);
       if (!typed) {
-        std::string which = kind.empty() ? "a component" : "a component \"" + kind + "\"";
+        std::string which = kind.empty() ? "component" : "component \"" + kind + "\"";
         throw FieldError("the object \"" + path + "\" has no " + which + " of the field's type");
       }
       return Ref<T>(typed, *chosen);

@@ -26,7 +26,9 @@ json Encode(const std::variant<int, float, std::string>& value) {
 
 std::variant<int, float, std::string> Decode(const std::string& key, const json& entry) {
   if (entry.is_object() && entry.size() == 1) {
-    const auto& [type, value] = *entry.items().begin();
+    auto only = entry.begin();
+    const std::string& type = only.key();
+    const json& value = only.value();
     if (type == "int" && value.is_number_integer()) return value.get<int>();
     if (type == "float" && value.is_number()) return value.get<float>();
     if (type == "string" && value.is_string()) return value.get<std::string>();

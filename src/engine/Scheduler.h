@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
+#include <utility>
 
 namespace grombolt {
 
@@ -27,18 +27,20 @@ class Scheduler {
   void RunDue(double now);
 
  private:
+  // Due time first, then the order of scheduling, so equal times run first come, first served.
+  using Key = std::pair<double, std::uint64_t>;
   struct Entry {
     const Component* owner;
     std::string name;
     std::function<void()> call;
-    std::uint64_t sequence;
   };
-  using Queue = std::multimap<double, Entry>;
 
-  void Forget(Queue::iterator entry);
+  template <class Visit>
+  void ForEachOf(const Component* owner, Visit visit) const;
+  void Forget(const Key& key);
 
-  Queue queue_;
-  std::unordered_multimap<const Component*, Queue::iterator> byOwner_;
+  std::map<Key, Entry> queue_;
+  std::unordered_map<const Component*, std::unordered_map<std::uint64_t, double>> byOwner_;
   std::uint64_t nextSequence_ = 0;
 };
 

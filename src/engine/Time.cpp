@@ -9,6 +9,7 @@ void Time::SetFixedDeltaTime(float step) { fixedDeltaTime_ = std::max(step, 0.00
 void Time::SetMaximumDeltaTime(float seconds) { maximumDeltaTime_ = std::max(seconds, fixedDeltaTime_); }
 
 void Time::BeginFrame(double realDelta) {
+  ++frameCount_;
   unscaledDelta_ = std::clamp(realDelta, 0.0, static_cast<double>(maximumDeltaTime_));
   unscaledTime_ += unscaledDelta_;
   delta_ = unscaledDelta_ * timeScale_;

@@ -19,6 +19,7 @@ class Time {
   float fixedDeltaTime() const { return fixedDeltaTime_; }
   float timeScale() const { return timeScale_; }
   float maximumDeltaTime() const { return maximumDeltaTime_; }
+  // The number of the frame being run, from 1; between frames, that of the last one.
   std::uint64_t frameCount() const { return frameCount_; }
   std::uint64_t physicsStepCount() const { return physicsSteps_; }
   bool inPhysicsStep() const { return inPhysicsStep_; }
@@ -32,7 +33,6 @@ class Time {
   void BeginFrame(double realDelta);
   bool TakePhysicsStep();
   void EndPhysicsStep() { inPhysicsStep_ = false; }
-  void EndFrame() { ++frameCount_; }
 
  private:
   double delta_ = 0;

@@ -233,7 +233,6 @@ void World::StartPending() {
 
 template <class Callback>
 void World::ForEachStarted(Callback call) {
-  StartPending();
   // Indexes, not iterators: a step may add components, which wait for the next pass.
   for (std::size_t i = 0, end = components_.size(); i < end; ++i) {
     Component* c = components_[i];
@@ -250,6 +249,7 @@ void World::Step(double realDelta) {
   // Game code runs from here on: memory of what it destroys is kept until the frame's end.
   midFrame_ = true;
   RunPhysicsSteps();
+  StartPending();
   ForEachStarted([](Component& c) { c.Frame(); });
   scheduler_.RunDue(time_.timeAsDouble());
   routines_.ResumeFrameWaits();
@@ -258,11 +258,11 @@ void World::Step(double realDelta) {
   routines_.ResumeEndOfFrameWaits();
   midFrame_ = false;
   FlushDestroyed();
-  time_.EndFrame();
 }
 
 void World::RunPhysicsSteps() {
   while (time_.TakePhysicsStep()) {
+    StartPending();
     ForEachStarted([](Component& c) { c.PhysicsStep(); });
     for (auto& system : systems_) system->PhysicsStep(time_.fixedDeltaTime());
     routines_.ResumePhysicsWaits();
@@ -292,6 +292,7 @@ void World::TearDown(Component& component) {
 
 void World::TearDownTree(Object& object) {
   object.destroying_ = true;
+  anythingDestroyed_ = true;
   for (std::size_t i = 0; i < object.components_.size(); ++i) TearDown(*object.components_[i]);
   auto children = object.transform().children();
   for (Transform* child : children) TearDownTree(child->object());

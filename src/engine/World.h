@@ -103,8 +103,10 @@ class World {
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
-  // One frame of `realDelta` seconds: posted calls, scene changes, starts, physics steps, frame
-  // steps, scheduled calls, routines, late frame steps, then the removal of destroyed objects.
+  // One frame of `realDelta` seconds: posted calls, scene changes, physics steps, frame steps,
+  // scheduled calls, routines, late frame steps, then the removal of destroyed objects. Components
+  // waiting to start do so before the next physics or frame step: one made during a frame step
+  // starts in the next frame.
   void Step(double realDelta);
   void SendApplicationPaused(bool paused);
 

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace grombolt {
+namespace {
+
+struct RunResult {
+  int status;
+  std::string output;
+};
+
+// Runs the real binary with its output and errors together.
+RunResult Grombolt(const std::string& arguments) {
+  std::string command = std::string(GROMBOLT_BINARY) + " " + arguments + " 2>&1";
+  FILE* pipe = ::popen(command.c_str(), "r");
+  std::string output;
+  std::array<char, 4096> buffer{};
+  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
+  int status = ::pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+class BinaryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() / ("grombolt-binary-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_ / "content" / "scenes");
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  std::string Data() const { return " --headless --data " + (folder_ / "data").string(); }
+  std::string Content() const { return " --content " + (folder_ / "content").string(); }
+  void Write(const std::string& name, const std::string& text) { std::ofstream(folder_ / "content" / name) << text; }
+
+  std::filesystem::path folder_;
+};
+
+TEST_F(BinaryTest, DemoRunsToItsEndAndCountsRunsAcrossLaunches) {
+  RunResult first = Grombolt("--frames 400 --seed 1" + Data());
+  EXPECT_EQ(first.status, 0) << first.output;
+  EXPECT_NE(first.output.find("Demo finished"), std::string::npos) << first.output;
+  EXPECT_NE(first.output.find("run number 1"), std::string::npos);
+  RunResult second = Grombolt("--frames 400 --seed 1" + Data());
+  EXPECT_NE(second.output.find("run number 2"), std::string::npos) << second.output;
+  std::ifstream log(folder_ / "data" / "log.txt");
+  std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(logged.find("Demo finished"), std::string::npos);
+}
+
+TEST_F(BinaryTest, BadInputExitsWithTwoAndSaysWhere) {
+  Write("project.json", R"({"scenes": ["Level", "Typo"]})");
+  Write("scenes/Level.json", R"({"objects": [{"name": "Spawner", "components": [{"kind": "DemoSpawner", "intervall": 1}]}]})");
+  Write("scenes/Typo.json", R"({"objects": [)");
+  struct Case {
+    std::string arguments;
+    std::string expected;
+  } cases[] = {
+      {"--scene Nowhere" + Data(), "\"Nowhere\" is not in the build list"},
+      {"--scene Level" + Content() + Data(), "Level.json: object \"Spawner\", field \"intervall\""},
+      {"--scene Typo" + Content() + Data(), "Typo.json: [json.exception.parse_error"},
+      {"--frames 0" + Data(), "--frames"},
+      {"--data /dev/null/sub --frames 1", "The data folder /dev/null/sub cannot be created"},
+  };
+  for (const Case& c : cases) {
+    RunResult run = Grombolt(c.arguments);
+    EXPECT_EQ(run.status, 2) << c.arguments << "\n" << run.output;
+    EXPECT_NE(run.output.find(c.expected), std::string::npos) << c.arguments << "\n" << run.output;
+  }
+  Write("project.json", R"({"scenes": ["Level"], "tags": "Hero"})");
+  RunResult badProject = Grombolt(Content() + Data());
+  EXPECT_EQ(badProject.status, 2);
+  EXPECT_NE(badProject.output.find("project.json, field \"tags\""), std::string::npos) << badProject.output;
+}
+
+TEST_F(BinaryTest, ListsTheComponentKindsAndTheirFields) {
+  RunResult run = Grombolt("--list-components");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.output.find("DemoSpawner\n  prefab: template"), std::string::npos) << run.output;
+}
+
+}  // namespace
+}  // namespace grombolt

@@ -1,0 +1,216 @@
+#include <fstream>
+
+#include "EngineTest.h"
+#include "engine/ContentReader.h"
+#include "engine/JsonFile.h"
+#include "engine/SceneManager.h"
+#include "engine/TemplateLibrary.h"
+
+namespace grombolt::test {
+namespace {
+
+class ContentTest : public EngineTest {};
+
+TEST_F(ContentTest, SceneFieldsAndReferencesAreRead) {
+  world->scenes().LoadNow("Arena");
+  Object* tank = world->Find("Tank");
+  ASSERT_NE(tank, nullptr);
+  EXPECT_EQ(tank->tag(), "Hero");
+  EXPECT_EQ(tank->layer(), 8);
+  EXPECT_NEAR(tank->transform().yaw(), 90, 1e-3);
+  Gadget* gadget = tank->GetComponent<Gadget>();
+  EXPECT_EQ(gadget->target.get(), world->Find("Ground"));
+  EXPECT_EQ(gadget->partner.get(), world->Find("Tank/Turret/Gun")->GetComponent<Gadget>());
+  EXPECT_EQ(gadget->partner->count, 3);
+}
+
+TEST_F(ContentTest, TemplateInstanceTakesOverridesAndKeepsItsInnerReferences) {
+  world->scenes().LoadNow("Arena");
+  Object* enemy = world->Find("Enemy");
+  ASSERT_NE(enemy, nullptr);
+  Gadget* gadget = enemy->GetComponent<Gadget>();
+  EXPECT_EQ(gadget->count, 9);
+  EXPECT_EQ(gadget->target.get(), world->Find("Tank"));
+  EXPECT_EQ(gadget->partner.get(), world->Find("Enemy/Rotor")->GetComponent<Gadget>());
+  EXPECT_EQ(enemy->tag(), "Enemy");
+  EXPECT_NEAR(enemy->transform().position().x, 5, 1e-5);
+}
+
+TEST_F(ContentTest, SpawnedCopiesPointInsideThemselves) {
+  Template drone = world->templates().Get("Things/Drone", TemplateSource::Templates);
+  Object* first = world->Spawn(drone, {1, 0, 0}, Quaternion::identity());
+  Object* second = world->Spawn(drone, {2, 0, 0}, Quaternion::Euler(0, 90, 0));
+  ASSERT_TRUE(first && second);
+  for (Object* copy : {first, second}) {
+    Gadget* root = copy->GetComponent<Gadget>();
+    Object* rotor = &copy->transform().Find("Rotor")->object();
+    EXPECT_EQ(root->target.get(), rotor);
+    EXPECT_EQ(root->partner.get(), rotor->GetComponent<Gadget>());
+    EXPECT_EQ(rotor->GetComponent<Gadget>()->partner.get(), root);
+    ASSERT_EQ(root->targets.size(), 2u);
+    EXPECT_EQ(root->targets[0].get(), copy);
+    EXPECT_EQ(root->targets[1].get(), rotor);
+    EXPECT_NEAR(rotor->transform().position().y, 1, 1e-5);
+  }
+  EXPECT_NEAR(second->transform().yaw(), 90, 1e-3);
+  EXPECT_EQ(world->FindAll<Gadget>().size(), 4u) << "the template's own tree is never found";
+}
+
+TEST_F(ContentTest, CloneKeepsReferencesThatLeaveTheTree) {
+  Object& outside = world->CreateObject("Outside");
+  Object& original = world->CreateObject("Original");
+  Gadget& gadget = original.AddComponent<Gadget>();
+  gadget.target = &outside;
+  gadget.numbers = {1, 2, 3};
+  gadget.mode = Gadget::Mode::Busy;
+  Object& copy = world->Clone(original);
+  Gadget* copied = copy.GetComponent<Gadget>();
+  EXPECT_NE(copied, &gadget);
+  EXPECT_EQ(copied->target.get(), &outside);
+  EXPECT_EQ(copied->numbers, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(copied->mode, Gadget::Mode::Busy);
+}
+
+TEST_F(ContentTest, MethodsAreCalledByNameWithTheirArguments) {
+  Gadget& gadget = world->CreateObject("Target").AddComponent<Gadget>();
+  const ComponentKind* kind = gadget.kind();
+  ASSERT_NE(kind, nullptr);
+  kind->FindMethod("Poke")->invoke(gadget, Json::array({2, "test"}));
+  EXPECT_EQ(gadget.pokes, 2);
+  EXPECT_EQ(gadget.lastReason, "test");
+  EXPECT_THROW(kind->FindMethod("Poke")->invoke(gadget, Json::array({2})), FieldError);
+  EXPECT_THROW(kind->FindMethod("Poke")->invoke(gadget, Json::array({"two", "x"})), FieldError);
+  kind->FindMethod("Reset")->invoke(gadget, nullptr);
+  EXPECT_EQ(gadget.pokes, 0);
+  EXPECT_EQ(kind->FindMethod("Missing"), nullptr);
+}
+
+TEST_F(ContentTest, EveryFieldTypeReads) {
+  const char* text = R"({"objects": [{"name": "All", "components": [{"kind": "Gadget",
+      "count": -4, "speed": 2.5, "armed": true, "title": "hi", "offset": [1, 2, 3], "tint": [1, 0, 0],
+      "mode": "Busy", "mask": ["Hero", "Enemy"], "prefab": {"resource": "Prefabs/Blast"}, "numbers": [5, 6],
+      "enabled": false}]}]})";
+  World::CreationBatch batch(*world);
+  ContentReader(*world, "inline.json").ReadScene(Json::parse(text), *world->scenes().activeScene());
+  Gadget* g = world->Find("All")->GetComponent<Gadget>();
+  EXPECT_EQ(g->count, -4);
+  EXPECT_FLOAT_EQ(g->speed, 2.5f);
+  EXPECT_TRUE(g->armed);
+  EXPECT_EQ(g->title, "hi");
+  EXPECT_EQ(g->offset, (Vector3{1, 2, 3}));
+  EXPECT_EQ(g->tint, (Color{1, 0, 0, 1}));
+  EXPECT_EQ(g->mode, Gadget::Mode::Busy);
+  EXPECT_EQ(g->mask.bits, (1u << 8) | (1u << 9));
+  EXPECT_EQ(g->prefab.path(), "Prefabs/Blast");
+  EXPECT_EQ(g->numbers, (std::vector<int>{5, 6}));
+  EXPECT_FALSE(g->isEnabled());
+}
+
+struct BadContent {
+  const char* name;
+  const char* document;
+  const char* objectPath;
+  const char* field;
+  const char* problem;
+};
+
+class BadContentTest : public EngineTest, public ::testing::WithParamInterface<BadContent> {};
+
+TEST_P(BadContentTest, NamesTheFileObjectAndField) {
+  const BadContent& c = GetParam();
+  std::size_t before = world->objectCount();
+  try {
+    World::CreationBatch batch(*world);
+    ContentReader(*world, "level.json").ReadScene(Json::parse(c.document), *world->scenes().activeScene());
+    FAIL() << "accepted bad content";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(e.file(), "level.json");
+    EXPECT_EQ(e.objectPath(), c.objectPath);
+    EXPECT_EQ(e.field(), c.field);
+    EXPECT_NE(e.problem().find(c.problem), std::string::npos) << e.what();
+  }
+  world->Step(0.02);
+  EXPECT_EQ(world->objectCount(), before) << "a failed document leaves nothing behind";
+}
+
+#define OBJ(fields) R"({"objects": [{"name": "A", "children": [{"name": "B", )" fields "}]}]}"
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadContentTest,
+    ::testing::Values(
+        BadContent{"unknown_kind", OBJ(R"("components": [{"kind": "Nope"}])"), "A/B", "kind", "unknown component kind"},
+        BadContent{"unknown_field", OBJ(R"("components": [{"kind": "Gadget", "spede": 1}])"), "A/B", "spede", "no such field"},
+        BadContent{"wrong_type", OBJ(R"("components": [{"kind": "Gadget", "count": "three"}])"), "A/B", "count",
+                   "expected a whole number"},
+        BadContent{"fraction_for_int", OBJ(R"("components": [{"kind": "Gadget", "count": 1.5}])"), "A/B", "count",
+                   "whole number"},
+        BadContent{"short_vector", OBJ(R"("components": [{"kind": "Gadget", "offset": [1, 2]}])"), "A/B", "offset",
+                   "[x, y, z]"},
+        BadContent{"bad_enum", OBJ(R"("components": [{"kind": "Gadget", "mode": "Sleepy"}])"), "A/B", "mode",
+                   "one of Idle, Busy"},
+        BadContent{"bad_list_item", OBJ(R"("components": [{"kind": "Gadget", "numbers": [1, "x"]}])"), "A/B",
+                   "numbers", "item 1"},
+        BadContent{"broken_reference", OBJ(R"("components": [{"kind": "Gadget", "target": {"object": "A/C"}}])"),
+                   "A/B", "target", "no object at \"A/C\""},
+        BadContent{"reference_to_missing_component",
+                   OBJ(R"("components": [{"kind": "Gadget", "partner": {"object": "A"}}])"), "A/B", "partner",
+                   "has no component"},
+        BadContent{"missing_template", OBJ(R"("components": [{"kind": "Gadget", "prefab": {"template": "No/Such"}}])"),
+                   "A/B", "prefab", "cannot be opened"},
+        BadContent{"unknown_tag", OBJ(R"("tag": "Boss")"), "A/B", "tag", "unknown tag"},
+        BadContent{"unknown_layer", OBJ(R"("layer": "Lava")"), "A/B", "layer", "unknown layer"},
+        BadContent{"unknown_object_key", OBJ(R"("colour": 1)"), "A/B", "colour", "unknown object setting"},
+        BadContent{"unknown_layer_in_mask", OBJ(R"("components": [{"kind": "Gadget", "mask": ["Air"]}])"), "A/B",
+                   "mask", "unknown layer"},
+        BadContent{"instance_of_missing_template", OBJ(R"("template": "Gone")"), "A/B", "template",
+                   "cannot be opened"},
+        BadContent{"nameless_object", R"({"objects": [{"components": []}]})", "", "name", "needs a name"},
+        BadContent{"not_a_scene", R"({"things": []})", "", "objects", "a scene holds"}),
+    CaseName{});
+#undef OBJ
+
+TEST_F(ContentTest, MalformedFilesAreNamed) {
+  auto folder = std::filesystem::temp_directory_path() / "grombolt-content-test";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "bad.json") << "{\"objects\": [";
+  std::ofstream(folder / "project.json") << R"({"layers": ["Default"], "ignoredLayerPairs": [["Default", "Sky"]]})";
+  std::ofstream(folder / "unknown.json") << R"({"tagz": []})";
+  auto message = [](auto&& load) {
+    try {
+      load();
+    } catch (const ContentError& e) {
+      return std::string(e.what());
+    }
+    return std::string("no error");
+  };
+  EXPECT_NE(message([&] { JsonFile::Read(folder / "bad.json"); }).find("bad.json: "), std::string::npos);
+  EXPECT_NE(message([&] { JsonFile::Read(folder / "missing.json"); }).find("cannot be opened"), std::string::npos);
+  EXPECT_NE(message([&] { ProjectSettings::Load(folder / "project.json"); }).find("unknown layer \"Sky\""),
+            std::string::npos);
+  EXPECT_NE(message([&] { ProjectSettings::Load(folder / "unknown.json"); }).find("field \"tagz\""), std::string::npos);
+  EXPECT_NE(message([&] { world->scenes().LoadNow("Nowhere"); }).find("not in the build list"), std::string::npos);
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(ContentTest, MissingResourceIsAnEmptyTemplateAndSpawningItLogs) {
+  LogCapture log;
+  Template missing = world->LoadResource("Prefabs/Nothing");
+  EXPECT_FALSE(missing);
+  EXPECT_EQ(world->Spawn(missing), nullptr);
+  EXPECT_TRUE(log.Contains("Prefabs/Nothing"));
+  EXPECT_FALSE(world->LoadResource("../project"));
+}
+
+TEST_F(ContentTest, ProjectSettingsGiveLayersTagsAndBuildIndexes) {
+  const ProjectSettings& project = world->project();
+  EXPECT_TRUE(project.HasTag("Untagged"));
+  EXPECT_TRUE(project.HasTag("Hero"));
+  EXPECT_EQ(project.LayerIndex("BulletHero"), 10);
+  EXPECT_EQ(project.LayerIndex(""), -1);
+  EXPECT_FALSE(project.LayersCollide(10, 8));
+  EXPECT_FALSE(project.LayersCollide(8, 10));
+  EXPECT_TRUE(project.LayersCollide(10, 9));
+  EXPECT_EQ(project.BuildIndex("Overlay"), 2);
+}
+
+}  // namespace
+}  // namespace grombolt::test
