@@ -6,6 +6,8 @@ namespace grombolt {
 class EngineSystem {
  public:
   virtual ~EngineSystem() = default;
+  // First thing in a frame, before posted calls and scene changes: the place to read input.
+  virtual void BeginFrame() {}
   // After every component's PhysicsStep, once per fixed step.
   virtual void PhysicsStep(float step) { (void)step; }
   // After every component's LateFrame, once per frame.

@@ -143,8 +143,6 @@ std::vector<Object*> World::RootsOf(const SceneInstance* scene) const {
 
 Template World::LoadResource(const std::string& path) { return templates_->LoadResource(path); }
 
-void World::AddSystem(std::unique_ptr<EngineSystem> system) { systems_.push_back(std::move(system)); }
-
 // ---- life cycle -------------------------------------------------------------------------------
 
 World::CreationBatch::CreationBatch(World& world) : world_(world) { ++world_.batchDepth_; }
@@ -244,6 +242,7 @@ void World::ForEachStarted(Callback call) {
 
 void World::Step(double realDelta) {
   time_.BeginFrame(realDelta);
+  for (auto& system : systems_) system->BeginFrame();
   MainThread::Drain();
   scenes_->ProcessRequests();
   // Game code runs from here on: memory of what it destroys is kept until the frame's end.

@@ -97,13 +97,26 @@ class World {
   // when there is none.
   Template LoadResource(const std::string& path);
 
-  void AddSystem(std::unique_ptr<EngineSystem> system);
+  // Systems are stepped in the order they were added; each kind at most once.
+  template <class T>
+  T& AddSystem(std::unique_ptr<T> system) {
+    T& added = *system;
+    systems_.push_back(std::move(system));
+    return added;
+  }
+  template <class T>
+  T* FindSystem() const {
+    for (const auto& system : systems_) {
+      if (auto* match = dynamic_cast<T*>(system.get())) return match;
+    }
+    return nullptr;
+  }
 
   // Asks the frame loop to end the application after this frame.
   void RequestQuit() { quitRequested_ = true; }
   bool quitRequested() const { return quitRequested_; }
 
-  // One frame of `realDelta` seconds: posted calls, scene changes, physics steps, frame steps,
+  // One frame of `realDelta` seconds: systems' BeginFrame, posted calls, scene changes, physics steps, frame steps,
   // scheduled calls, routines, late frame steps, then the removal of destroyed objects. Components
   // waiting to start do so before the next physics or frame step: one made during a frame step
   // starts in the next frame.

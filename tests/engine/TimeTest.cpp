@@ -128,6 +128,25 @@ TEST_F(SchedulerTest, CallScheduledFromACallWaitsForTheNextFrame) {
   EXPECT_EQ(calls, 3);
 }
 
+// Counts the frame loop's calls into a system, and what the components had done by then.
+class CountingSystem : public EngineSystem {
+ public:
+  void BeginFrame() override { calls.push_back("BeginFrame"); }
+  void PhysicsStep(float step) override { calls.push_back("PhysicsStep " + std::to_string(step).substr(0, 4)); }
+  void LateFrame() override { calls.push_back("LateFrame after " + std::to_string(Journal().size())); }
+  std::vector<std::string> calls;
+};
+
+TEST_F(SchedulerTest, SystemsAreSteppedAroundTheComponents) {
+  auto& system = world->AddSystem(std::make_unique<CountingSystem>());
+  EXPECT_EQ(world->FindSystem<CountingSystem>(), &system);
+  world->CreateObject("Thing").AddComponent<Recorder>();
+  Journal().clear();
+  world->Step(0.02);
+  // Start, PhysicsStep, Frame and LateFrame of the component come before the system's LateFrame.
+  EXPECT_EQ(system.calls, (std::vector<std::string>{"BeginFrame", "PhysicsStep 0.02", "LateFrame after 4"}));
+}
+
 TEST(MainThreadTest, WorkersPostAndTheMainThreadRuns) {
   std::vector<int> results;
   std::vector<std::thread> workers;
