@@ -46,13 +46,16 @@ class ComponentKind {
   const MethodInfo* FindMethod(std::string_view name) const;
   void CopyFields(const Component& from, Component& to, const CloneMap& map) const;
 
-  template <class Base, class Member>
-  ComponentKind& Field(std::string fieldName, Member Base::*member) {
+  // `check` sees each value read from content and throws FieldError to refuse it.
+  template <class Base, class Member, class Check = void (*)(const Member&)>
+  ComponentKind& Field(std::string fieldName, Member Base::*member, Check check = [](const Member&) {}) {
     static_assert(std::is_base_of_v<Component, Base>, "fields belong to component classes");
     using Codec = FieldCodec<Member>;
     FieldInfo info{fieldName, std::string(Codec::TypeName()),
-                   [member](Component& c, const Json& j, ReadContext& context) {
-                     Codec::Read(j, static_cast<Base&>(c).*member, context);
+                   [member, check](Component& c, const Json& j, ReadContext& context) {
+                     Member& value = static_cast<Base&>(c).*member;
+                     Codec::Read(j, value, context);
+                     check(value);
                    },
                    [member](const Component& from, Component& to, const CloneMap& map) {
                      Codec::Copy(static_cast<const Base&>(from).*member, static_cast<Base&>(to).*member, map);

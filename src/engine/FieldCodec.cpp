@@ -27,6 +27,17 @@ std::vector<float> ReadFloats(const Json& value, std::size_t minCount, std::size
   return numbers;
 }
 
+void MustBePositive(const float& value) {
+  if (!(value > 0)) throw FieldError("must be greater than zero, got " + std::to_string(value));
+}
+
+void MustBePositive(const Vector3& value) {
+  if (!(value.x > 0 && value.y > 0 && value.z > 0)) {
+    throw FieldError("every part must be greater than zero, got [" + std::to_string(value.x) + ", " +
+                     std::to_string(value.y) + ", " + std::to_string(value.z) + "]");
+  }
+}
+
 void FieldCodec<LayerMask>::Read(const Json& j, LayerMask& out, ReadContext& context) {
   if (j.is_number_unsigned()) {
     out.bits = j.get<std::uint32_t>();

@@ -34,6 +34,10 @@ std::string JsonTypeName(const Json& value);
 [[noreturn]] void ThrowExpected(const char* expected, const Json& got);
 std::vector<float> ReadFloats(const Json& value, std::size_t minCount, std::size_t maxCount, const char* what);
 
+// Checks for ComponentKind::Field: sizes, masses and radii must be greater than zero.
+void MustBePositive(const float& value);
+void MustBePositive(const Vector3& value);
+
 // How one C++ type is read from content, copied between a template and its copy, and named in the
 // schema. Copies are plain assignments except for references, which follow the copied tree.
 template <class T, class = void>

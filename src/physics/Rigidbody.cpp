@@ -1,0 +1,86 @@
+#include "physics/Rigidbody.h"
+
+#include "engine/ComponentKind.h"
+#include "physics/BulletConvert.h"
+#include "physics/PhysicsBody.h"
+#include "physics/PhysicsWorld.h"
+
+namespace grombolt {
+
+void Rigidbody::Describe(ComponentKind& kind) {
+  kind.Field("mass", &Rigidbody::mass, [](const float& v) { MustBePositive(v); })
+      .Field("drag", &Rigidbody::drag)
+      .Field("angularDrag", &Rigidbody::angularDrag)
+      .Field("useGravity", &Rigidbody::useGravity)
+      .Field("isKinematic", &Rigidbody::isKinematic)
+      .Field("continuousCollision", &Rigidbody::continuousCollision)
+      .Field("freezePositionX", &Rigidbody::freezePositionX)
+      .Field("freezePositionY", &Rigidbody::freezePositionY)
+      .Field("freezePositionZ", &Rigidbody::freezePositionZ)
+      .Field("freezeRotationX", &Rigidbody::freezeRotationX)
+      .Field("freezeRotationY", &Rigidbody::freezeRotationY)
+      .Field("freezeRotationZ", &Rigidbody::freezeRotationZ);
+}
+
+void Rigidbody::Enabled() { PhysicsWorld::Of(world()).RigidbodyChanged(*this); }
+
+void Rigidbody::Disabled() { PhysicsWorld::Of(world()).RigidbodyChanged(*this); }
+
+void Rigidbody::Destroyed() { PhysicsWorld::Of(world()).RigidbodyGone(*this); }
+
+Vector3 Rigidbody::velocity() const { return body_ ? FromBullet(body_->body().getLinearVelocity()) : Vector3{}; }
+
+void Rigidbody::SetVelocity(Vector3 velocity) {
+  if (body_) body_->body().setLinearVelocity(ToBullet(velocity));
+}
+
+Vector3 Rigidbody::angularVelocity() const {
+  return body_ ? FromBullet(body_->body().getAngularVelocity()) : Vector3{};
+}
+
+void Rigidbody::SetAngularVelocity(Vector3 velocity) {
+  if (body_) body_->body().setAngularVelocity(ToBullet(velocity));
+}
+
+void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
+  if (!body_ || isKinematic) return;
+  btRigidBody& body = body_->body();
+  switch (mode) {
+    case ForceMode::Force:
+      body.applyCentralForce(ToBullet(force));
+      break;
+    case ForceMode::Acceleration:
+      body.applyCentralForce(ToBullet(force * mass));
+      break;
+    case ForceMode::Impulse:
+      body.applyCentralImpulse(ToBullet(force));
+      break;
+    case ForceMode::VelocityChange:
+      body.setLinearVelocity(body.getLinearVelocity() + ToBullet(Vector3::Scale(force, FromBullet(body.getLinearFactor()))));
+      break;
+  }
+}
+
+void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
+  if (!body_ || isKinematic) return;
+  btRigidBody& body = body_->body();
+  if (mode == ForceMode::Force || mode == ForceMode::Acceleration) {
+    body.applyTorque(ToBullet(mode == ForceMode::Acceleration ? torque * mass : torque));
+  } else {
+    body.applyTorqueImpulse(ToBullet(torque));
+  }
+}
+
+void Rigidbody::SetKinematic(bool kinematic) {
+  if (isKinematic == kinematic) return;
+  isKinematic = kinematic;
+  if (body_) body_->MarkForRebuild();
+}
+
+void Rigidbody::SetUseGravity(bool enabled) {
+  if (useGravity == enabled) return;
+  useGravity = enabled;
+  if (body_) body_->MarkForRebuild();
+}
+
+}  // namespace grombolt
