@@ -3,6 +3,7 @@
 #include "engine/ComponentRegistry.h"
 #include "physics/BoxCollider.h"
 #include "physics/CapsuleCollider.h"
+#include "physics/NavMeshAgent.h"
 #include "physics/Rigidbody.h"
 #include "physics/SphereCollider.h"
 
@@ -13,6 +14,7 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
   registry.Register<BoxCollider>("BoxCollider");
   registry.Register<SphereCollider>("SphereCollider");
   registry.Register<CapsuleCollider>("CapsuleCollider");
+  registry.Register<NavMeshAgent>("NavMeshAgent");
 }
 
 }  // namespace grombolt

@@ -6,6 +6,8 @@
 #include "physics/CapsuleCollider.h"
 #include "physics/Collider.h"
 #include "physics/Contact.h"
+#include "physics/NavMeshAgent.h"
+#include "physics/NavigationWorld.h"
 #include "physics/PhysicsWorld.h"
 #include "physics/Rigidbody.h"
 #include "physics/SphereCollider.h"
