@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/LayerMask.h"
 #include "engine/math/Vector3.h"
 
 class dtNavMesh;
@@ -11,6 +12,8 @@ namespace grombolt {
 
 // Agent sizes and precision of a navigation mesh build.
 struct NavMeshSettings {
+  // Static colliders on these layers make the mesh: the ground to walk on and what stands on it.
+  LayerMask layers = LayerMask::Everything();
   float agentRadius = 0.5f;
   float agentHeight = 2;
   float maxClimb = 0.4f;

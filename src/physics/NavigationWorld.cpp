@@ -84,7 +84,10 @@ NavigationWorld::~NavigationWorld() = default;
 NavGeometry NavigationWorld::CollectGeometry() const {
   NavGeometry geometry;
   for (Collider* collider : world_.FindAll<Collider>()) {
-    if (collider->isTrigger || collider->attachedRigidbody() || !collider->isActiveAndEnabled()) continue;
+    if (collider->isTrigger || collider->attachedRigidbody() || !collider->isActiveAndEnabled() ||
+        !settings_.layers.Contains(collider->object().layer())) {
+      continue;
+    }
     const Transform& placement = collider->transform();
     Vector3 half = Vector3::Scale(collider->halfExtents(), placement.lossyScale());
     geometry.AddBox(placement.TransformPoint(collider->center), half, placement.right(), placement.up(),

@@ -46,6 +46,14 @@ TEST_F(NavigationTest, DestinationOffTheMeshIsRefused) {
   EXPECT_NEAR(onMesh.y, 0, 0.3f);
 }
 
+TEST_F(NavigationTest, OnlyCollidersOnTheNavigationLayersMakeTheMesh) {
+  Box("Floor", {0, -0.5f, 0}, {10, 1, 10}, "Enemy");
+  NavigationWorld::Of(*world).settings().layers = LayerMask::Of(world->project().LayerIndex("Wall"));
+  LogCapture log;
+  EXPECT_FALSE(Walker({0, 0, 0}).SetDestination({2, 0, 2}));
+  EXPECT_TRUE(log.Contains("No navigation mesh"));
+}
+
 TEST_F(NavigationTest, SceneWithoutGroundHasNoMeshAndAgentsStandStill) {
   LogCapture log;
   NavMeshAgent& agent = Walker({0, 0, 0});
