@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 #include <chrono>
 #include <iostream>
 #include <thread>
@@ -12,12 +13,29 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
+#include "media/Media.h"
+#include "media/input/InputScript.h"
 
 namespace grombolt {
 namespace {
 
 constexpr int kBadInput = 2;
 constexpr double kFrameSeconds = 1.0 / 60;
+
+// "1280x720" into its two numbers; an error message when it is not that shape.
+std::string ReadWindowSize(const std::string& text, LaunchOptions& options) {
+  int width = 0;
+  int height = 0;
+  char separator = 0;
+  char extra = 0;
+  if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &separator, &height, &extra) != 3 || separator != 'x' ||
+      width < 64 || height < 64 || width > 16384 || height > 16384) {
+    return "--window: expected WIDTHxHEIGHT such as 1280x720 (64 to 16384 each), got " + text;
+  }
+  options.windowWidth = width;
+  options.windowHeight = height;
+  return {};
+}
 
 std::optional<LaunchOptions> ParseCommandLine(int argc, char** argv, int& exitStatus) {
   LaunchOptions options;
@@ -30,8 +48,17 @@ std::optional<LaunchOptions> ParseCommandLine(int argc, char** argv, int& exitSt
   cli.add_option("--seed", options.seed, "Seed of the random source, for repeatable runs");
   cli.add_option("--content", options.contentFolder, "Content folder")->check(CLI::ExistingDirectory);
   cli.add_flag("--list-components", options.listComponents, "Print every component kind and its fields");
+  cli.add_option("--window", "Window size, e.g. 1280x720 (headless: the screen size code sees)")
+      ->check([&options](const std::string& text) { return ReadWindowSize(text, options); });
+  cli.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen (F11 toggles it)");
+  cli.add_flag("--touch", options.touch, "The mouse acts as a finger; the game takes its touch paths");
+  cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame (needs --frames)");
+  cli.add_option("--input-script", options.inputScript, "Replay timed input from this file")->check(CLI::ExistingFile);
   try {
     cli.parse(argc, argv);
+    if (options.screenshot && (!options.frames || options.headless)) {
+      throw CLI::ValidationError("--screenshot", "needs --frames N and a window (not --headless)");
+    }
   } catch (const CLI::CallForHelp& e) {
     exitStatus = cli.exit(e);
     return std::nullopt;
@@ -77,6 +104,9 @@ int Application::Run() {
   } catch (const ContentError& e) {
     Log::Error(e.what());
     return kBadInput;
+  } catch (const InputScriptError& e) {
+    Log::Error(e.what());
+    return kBadInput;
   }
   RunFrames(*world);
   world->prefs().Save();
@@ -95,6 +125,7 @@ std::unique_ptr<World> Application::MakeWorld() {
   settings.prefsFile = data / "prefs.json";
   settings.seed = options_.seed.value_or(static_cast<std::uint64_t>(std::random_device{}()));
   auto world = std::make_unique<World>(std::move(settings));
+  Media::Install(*world, MediaOptionsFor(world->contentFolder()));
   std::string scene = options_.scene;
   if (scene.empty() && !world->project().buildScenes().empty()) scene = world->project().buildScenes().front();
   if (scene.empty()) throw ContentError("project.json", "", "scenes", "the build list of scenes is empty");
@@ -102,10 +133,28 @@ std::unique_ptr<World> Application::MakeWorld() {
   return world;
 }
 
+MediaOptions Application::MediaOptionsFor(const std::filesystem::path& content) const {
+  MediaOptions media;
+  media.headless = options_.headless;
+  media.width = options_.windowWidth;
+  media.height = options_.windowHeight;
+  media.fullscreen = options_.fullscreen;
+  media.touch = options_.touch;
+  media.vsync = !options_.frames;
+  if (options_.inputScript) media.inputScript = *options_.inputScript;
+  media.soundFolder = GROMBOLT_SOUND_DIR;
+  media.fontFolder = GROMBOLT_FONT_DIR;
+  if (!std::filesystem::exists(media.soundFolder)) media.soundFolder = content / "sounds";
+  return media;
+}
+
 void Application::RunFrames(World& world) {
   if (options_.frames) {
     // Counted frames run as fast as they can, each one 1/60 s long: repeatable for tests.
-    for (int i = 0; i < *options_.frames && !world.quitRequested(); ++i) world.Step(kFrameSeconds);
+    for (int i = 0; i < *options_.frames && !world.quitRequested(); ++i) {
+      if (options_.screenshot && i + 1 == *options_.frames) Media::RequestScreenshot(world, *options_.screenshot);
+      world.Step(kFrameSeconds);
+    }
     return;
   }
   auto last = std::chrono::steady_clock::now();
@@ -113,7 +162,9 @@ void Application::RunFrames(World& world) {
     auto now = std::chrono::steady_clock::now();
     world.Step(std::chrono::duration<double>(now - last).count());
     last = now;
-    std::this_thread::sleep_until(now + std::chrono::duration<double>(kFrameSeconds));
+    // Without a target rate the window's vsync paces the loop; headless, 60 frames a second.
+    int rate = Media::TargetFrameRate(world);
+    if (rate > 0) std::this_thread::sleep_until(now + std::chrono::duration<double>(1.0 / rate));
   }
 }
 

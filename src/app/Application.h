@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/LaunchOptions.h"
+#include "media/MediaOptions.h"
 
 namespace grombolt {
 
@@ -20,6 +21,7 @@ class Application {
   int Run();
   std::unique_ptr<World> MakeWorld();
   void RunFrames(World& world);
+  MediaOptions MediaOptionsFor(const std::filesystem::path& content) const;
 
   LaunchOptions options_;
 };

@@ -15,6 +15,12 @@ struct LaunchOptions {
   std::optional<std::uint64_t> seed;
   std::string contentFolder;
   bool listComponents = false;
+  int windowWidth = 1280;
+  int windowHeight = 720;
+  bool fullscreen = false;
+  bool touch = false;
+  std::optional<std::string> screenshot;  // a PNG written after the last of --frames
+  std::optional<std::string> inputScript;
 };
 
 }  // namespace grombolt

@@ -1,0 +1,64 @@
+#include "media/Media.h"
+
+#include <stdexcept>
+
+#include "engine/Log.h"
+#include "engine/World.h"
+#include "media/gl/GlRenderer.h"
+#include "media/input/Input.h"
+#include "media/input/InputScriptPlayer.h"
+#include "media/render/MaterialLibrary.h"
+#include "media/render/Quality.h"
+#include "media/render/Screen.h"
+#include "media/sdl/SdlWindow.h"
+#include "media/ui/EventSystem.h"
+
+namespace grombolt {
+namespace {
+
+constexpr int kUnpacedFrameRate = 60;
+
+SdlWindow* OpenWindow(World& world, const MediaOptions& options) {
+  if (options.headless) return nullptr;
+  try {
+    return &world.AddSystem(std::make_unique<SdlWindow>(world, options.width, options.height, options.fullscreen, options.vsync));
+  } catch (const std::runtime_error& e) {
+    Log::Warning(std::string(e.what()) + "; running without a window");
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+void Media::Install(World& world, const MediaOptions& options) {
+  world.AddSystem(std::make_unique<Screen>(options.width, options.height));
+  world.AddSystem(std::make_unique<Quality>());
+  world.AddSystem(std::make_unique<MaterialLibrary>()).Load(world.contentFolder());
+  SdlWindow* window = OpenWindow(world, options);
+  // The script goes before the input, so its events count in the frame they are due.
+  if (options.inputScript) {
+    world.AddSystem(std::make_unique<InputScriptPlayer>(world, InputScript::Load(*options.inputScript)));
+  }
+  world.AddSystem(std::make_unique<Input>(options.touch));
+  world.AddSystem(std::make_unique<EventSystem>(world));
+  if (window) window->AttachRenderer(std::make_unique<GlRenderer>(world, world.contentFolder(), options.fontFolder));
+}
+
+bool Media::RequestScreenshot(World& world, const std::string& file) {
+  auto* window = world.FindSystem<SdlWindow>();
+  GlRenderer* renderer = window ? window->renderer() : nullptr;
+  if (!renderer) {
+    Log::Error("No screenshot " + file + ": nothing is drawn without a window");
+    return false;
+  }
+  renderer->RequestScreenshot(file);
+  return true;
+}
+
+int Media::TargetFrameRate(const World& world) {
+  int target = Screen::Of(world).targetFrameRate();
+  if (target > 0) return target;
+  return world.FindSystem<SdlWindow>() ? 0 : kUnpacedFrameRate;
+}
+
+}  // namespace grombolt

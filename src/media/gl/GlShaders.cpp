@@ -1,0 +1,85 @@
+#include "media/gl/GlShaders.h"
+
+namespace grombolt {
+
+const char* const GlShaders::kSceneVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec4 uUvScaleOffset;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vNormal = mat3(aModel) * aNormal;
+  vUv = aUv * uUvScaleOffset.xy + uUvScaleOffset.zw;
+  vColor = aColor;
+  gl_Position = uViewProjection * (aModel * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const GlShaders::kSceneFragment = R"(
+precision mediump float;
+uniform sampler2D uTexture;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform float uUnlit;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+  vec4 base = texture(uTexture, vUv) * vColor;
+  float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
+  vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
+  fragColor = vec4(mix(lit, base.rgb, uUnlit), base.a);
+}
+)";
+
+const char* const GlShaders::kScreenVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec2 aUv;
+uniform vec4 uRect;
+uniform vec2 uScreen;
+out vec2 vUv;
+void main() {
+  vec2 pixel = uRect.xy + (aPosition.xy + 0.5) * uRect.zw;
+  vUv = aUv;
+  gl_Position = vec4(pixel / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Fill methods: 0 none, 1 horizontal, 2 vertical, 3 radial around the centre.
+const char* const GlShaders::kScreenFragment = R"(
+precision mediump float;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+uniform int uFillMethod;
+uniform float uFillAmount;
+uniform int uFillOrigin;
+uniform float uClockwise;
+in vec2 vUv;
+out vec4 fragColor;
+bool Filled(vec2 uv) {
+  if (uFillMethod == 1) return uFillOrigin == 0 ? uv.x <= uFillAmount : uv.x >= 1.0 - uFillAmount;
+  if (uFillMethod == 2) return uFillOrigin == 0 ? uv.y <= uFillAmount : uv.y >= 1.0 - uFillAmount;
+  if (uFillMethod == 3) {
+    const float tau = 6.28318530718;
+    vec2 d = uv - vec2(0.5);
+    float start = float(uFillOrigin) * tau / 4.0 - tau / 4.0;
+    float swept = uClockwise > 0.5 ? start - atan(d.y, d.x) : atan(d.y, d.x) - start;
+    return mod(swept, tau) <= uFillAmount * tau;
+  }
+  return true;
+}
+void main() {
+  if (!Filled(vUv)) discard;
+  fragColor = texture(uTexture, vUv) * uColor;
+}
+)";
+
+}  // namespace grombolt

@@ -1,0 +1,134 @@
+#include "media/input/Input.h"
+
+#include <algorithm>
+
+#include "engine/World.h"
+
+namespace grombolt {
+
+Input& Input::Of(const World& world) {
+  if (Input* input = world.FindSystem<Input>()) return *input;
+  static Input none;
+  return none;
+}
+
+void Input::BeginFrame() {
+  ClearFrameEdges();
+  AgeTouches();
+  std::vector<InputEvent> events;
+  events.swap(queued_);
+  for (const InputEvent& event : events) Apply(event);
+}
+
+void Input::ClearFrameEdges() {
+  down_.fill(false);
+  up_.fill(false);
+  mouseDown_.fill(false);
+  mouseUp_.fill(false);
+  transitions_.clear();
+}
+
+// Fingers lifted last frame leave the list; the others rest until they move again.
+void Input::AgeTouches() {
+  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  for (Touch& touch : touches_) {
+    touch.phase = TouchPhase::Stationary;
+    touch.deltaPosition = Vector2::zero();
+  }
+}
+
+void Input::Apply(const InputEvent& event) {
+  using Type = InputEvent::Type;
+  switch (event.type) {
+    case Type::KeyDown: return ApplyKey(event.key, true);
+    case Type::KeyUp: return ApplyKey(event.key, false);
+    case Type::MouseMove: return ApplyMouseMove(event.position);
+    case Type::MouseDown: return ApplyMouseButton(event.button, true, event.position);
+    case Type::MouseUp: return ApplyMouseButton(event.button, false, event.position);
+    case Type::TouchDown: return ApplyTouch(event.finger, TouchPhase::Began, event.position);
+    case Type::TouchMove: return ApplyTouch(event.finger, TouchPhase::Moved, event.position);
+    case Type::TouchUp: return ApplyTouch(event.finger, TouchPhase::Ended, event.position);
+  }
+}
+
+void Input::ApplyKey(Key key, bool down) {
+  if (held_[Index(key)] == down) return;  // key repeat
+  held_[Index(key)] = down;
+  (down ? down_ : up_)[Index(key)] = true;
+}
+
+void Input::ApplyMouseButton(int button, bool down, Vector2 position) {
+  if (button < 0 || button >= kMouseButtons) return;
+  auto b = static_cast<std::size_t>(button);
+  mousePosition_ = position;
+  if (mouseHeld_[b] == down) return;
+  mouseHeld_[b] = down;
+  (down ? mouseDown_ : mouseUp_)[b] = true;
+  if (button != 0) return;
+  if (touchPlatform_) {
+    ApplyTouch(0, down ? TouchPhase::Began : TouchPhase::Ended, position);
+  } else {
+    transitions_.push_back({PointerTransition::kMouse, down ? PointerTransition::Phase::Down : PointerTransition::Phase::Up, position});
+  }
+}
+
+void Input::ApplyMouseMove(Vector2 position) {
+  if (position == mousePosition_) return;
+  mousePosition_ = position;
+  if (touchPlatform_) {
+    if (mouseHeld_[0]) ApplyTouch(0, TouchPhase::Moved, position);
+  } else {
+    transitions_.push_back({PointerTransition::kMouse, PointerTransition::Phase::Move, position});
+  }
+}
+
+void Input::ApplyTouch(int finger, TouchPhase phase, Vector2 position) {
+  auto found = std::find_if(touches_.begin(), touches_.end(), [finger](const Touch& t) { return t.fingerId == finger; });
+  if (phase == TouchPhase::Began) {
+    if (found == touches_.end()) {
+      touches_.push_back({finger, position, Vector2::zero(), TouchPhase::Began});
+    } else {
+      *found = {finger, position, Vector2::zero(), TouchPhase::Began};
+    }
+  } else {
+    if (found == touches_.end()) return;  // a move or lift of a finger we never saw go down
+    found->deltaPosition += position - found->position;
+    found->position = position;
+    // A finger that went down this frame keeps Began until the next frame unless it lifts.
+    if (phase == TouchPhase::Ended || found->phase != TouchPhase::Began) found->phase = phase;
+  }
+  auto pointerPhase = phase == TouchPhase::Began   ? PointerTransition::Phase::Down
+                      : phase == TouchPhase::Moved ? PointerTransition::Phase::Move
+                                                   : PointerTransition::Phase::Up;
+  transitions_.push_back({finger, pointerPhase, position});
+}
+
+float Input::KeyPair(Key negative, Key positive, Key negativeArrow, Key positiveArrow) const {
+  float value = 0;
+  if (GetKey(negative) || GetKey(negativeArrow)) value -= 1;
+  if (GetKey(positive) || GetKey(positiveArrow)) value += 1;
+  return value;
+}
+
+float Input::GetAxis(std::string_view name) const {
+  if (name == "Horizontal") return KeyPair(Key::A, Key::D, Key::Left, Key::Right);
+  if (name == "Vertical") return KeyPair(Key::S, Key::W, Key::Down, Key::Up);
+  return 0;
+}
+
+bool Input::GetMouseButton(int button) const {
+  return button >= 0 && button < kMouseButtons && mouseHeld_[static_cast<std::size_t>(button)];
+}
+bool Input::GetMouseButtonDown(int button) const {
+  return button >= 0 && button < kMouseButtons && mouseDown_[static_cast<std::size_t>(button)];
+}
+bool Input::GetMouseButtonUp(int button) const {
+  return button >= 0 && button < kMouseButtons && mouseUp_[static_cast<std::size_t>(button)];
+}
+
+const Touch* Input::GetTouch(int index) const {
+  if (index < 0 || index >= touchCount()) return nullptr;
+  return &touches_[static_cast<std::size_t>(index)];
+}
+
+}  // namespace grombolt

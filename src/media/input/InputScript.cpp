@@ -1,0 +1,170 @@
+#include "media/input/InputScript.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace grombolt {
+namespace {
+
+using Type = InputEvent::Type;
+
+class LineReader {
+ public:
+  LineReader(const std::string& line, std::string where) : words_(line), where_(std::move(where)) {}
+
+  [[noreturn]] void Fail(const std::string& problem) const { throw InputScriptError(where_ + ": " + problem); }
+  std::string Word(const char* what) {
+    std::string word;
+    if (!(words_ >> word)) Fail(std::string("expected ") + what);
+    return word;
+  }
+  float Number(const char* what) {
+    std::string word = Word(what);
+    try {
+      std::size_t used = 0;
+      float value = std::stof(word, &used);
+      if (used == word.size()) return value;
+    } catch (const std::exception&) {
+    }
+    Fail(std::string("expected ") + what + ", got \"" + word + "\"");
+  }
+  Vector2 Position() {
+    float x = Number("an x position");
+    return {x, Number("a y position")};
+  }
+  void End() {
+    std::string extra;
+    if (words_ >> extra) Fail("unexpected \"" + extra + "\" at the end of the line");
+  }
+  bool Done() {
+    words_ >> std::ws;
+    return words_.eof();
+  }
+
+ private:
+  std::istringstream words_;
+  std::string where_;
+};
+
+bool ReadUpDown(LineReader& reader, const char* what) {
+  std::string word = reader.Word(what);
+  if (word == "down") return true;
+  if (word == "up") return false;
+  reader.Fail(std::string("expected down or up after ") + what + ", got \"" + word + "\"");
+}
+
+int ReadButton(LineReader& reader) {
+  if (reader.Done()) return 0;
+  std::string word = reader.Word("a mouse button");
+  if (word == "left") return 0;
+  if (word == "right") return 1;
+  if (word == "middle") return 2;
+  reader.Fail("expected left, right or middle, got \"" + word + "\"");
+}
+
+class ScriptBuilder {
+ public:
+  explicit ScriptBuilder(InputScript& script) : script_(script) {}
+
+  void Line(double time, const std::string& verb, LineReader& reader) {
+    time_ = time;
+    if (verb == "key") return Key(reader);
+    if (verb == "mouse") return Mouse(reader);
+    if (verb == "pointer") return Pointer(reader);
+    if (verb == "click") return Click(reader);
+    if (verb == "touch") return TouchLine(reader);
+    if (verb == "press") return Press(reader);
+    reader.Fail("unknown event \"" + verb + "\" (key, mouse, pointer, click, touch or press)");
+  }
+
+ private:
+  void Add(InputEvent event) { script_.steps.push_back({time_, event, {}}); }
+
+  void Key(LineReader& reader) {
+    bool down = ReadUpDown(reader, "key");
+    std::string name = reader.Word("a key name");
+    auto key = KeyFromName(name);
+    if (!key) reader.Fail("unknown key \"" + name + "\"");
+    reader.End();
+    Add({down ? Type::KeyDown : Type::KeyUp, *key, 0, 0, {}});
+  }
+  void Mouse(LineReader& reader) {
+    std::string action = reader.Word("move, down or up");
+    if (action == "move") {
+      mouse_ = reader.Position();
+      reader.End();
+      return Add({Type::MouseMove, Key::A, 0, 0, mouse_});
+    }
+    if (action != "down" && action != "up") reader.Fail("expected move, down or up, got \"" + action + "\"");
+    int button = ReadButton(reader);
+    reader.End();
+    Add({action == "down" ? Type::MouseDown : Type::MouseUp, Key::A, button, 0, mouse_});
+  }
+  void Pointer(LineReader& reader) {
+    std::string action = reader.Word("down, move or up");
+    if (action != "down" && action != "move" && action != "up") {
+      reader.Fail("expected down, move or up, got \"" + action + "\"");
+    }
+    mouse_ = reader.Position();
+    reader.End();
+    Add({Type::MouseMove, Key::A, 0, 0, mouse_});
+    if (action != "move") Add({action == "down" ? Type::MouseDown : Type::MouseUp, Key::A, 0, 0, mouse_});
+  }
+  void Click(LineReader& reader) {
+    mouse_ = reader.Position();
+    reader.End();
+    Add({Type::MouseMove, Key::A, 0, 0, mouse_});
+    Add({Type::MouseDown, Key::A, 0, 0, mouse_});
+    Add({Type::MouseUp, Key::A, 0, 0, mouse_});
+  }
+  void TouchLine(LineReader& reader) {
+    std::string action = reader.Word("down, move or up");
+    Type type = action == "down" ? Type::TouchDown : action == "move" ? Type::TouchMove : Type::TouchUp;
+    if (action != "down" && action != "move" && action != "up") {
+      reader.Fail("expected down, move or up, got \"" + action + "\"");
+    }
+    float finger = reader.Number("a finger id");
+    Vector2 position = reader.Position();
+    reader.End();
+    Add({type, Key::A, 0, static_cast<int>(finger), position});
+  }
+  void Press(LineReader& reader) {
+    std::string path = reader.Word("a path such as Canvas/Menu/Play");
+    reader.End();
+    script_.steps.push_back({time_, {}, path});
+  }
+
+  InputScript& script_;
+  double time_ = 0;
+  Vector2 mouse_;
+};
+
+}  // namespace
+
+InputScript InputScript::Parse(const std::string& text, const std::string& fileName) {
+  InputScript script;
+  ScriptBuilder builder(script);
+  std::istringstream lines(text);
+  std::string line;
+  double lastTime = 0;
+  for (int number = 1; std::getline(lines, line); ++number) {
+    line = line.substr(0, line.find('#'));
+    LineReader reader(line, fileName + ":" + std::to_string(number));
+    if (reader.Done()) continue;
+    float time = reader.Number("a time in seconds");
+    if (time < lastTime) reader.Fail("the time goes back from " + std::to_string(lastTime));
+    lastTime = time;
+    builder.Line(time, reader.Word("an event"), reader);
+  }
+  return script;
+}
+
+InputScript InputScript::Load(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) throw InputScriptError(file.string() + ": cannot be read");
+  std::stringstream text;
+  text << in.rdbuf();
+  return Parse(text.str(), file.string());
+}
+
+}  // namespace grombolt

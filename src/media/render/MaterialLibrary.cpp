@@ -1,0 +1,75 @@
+#include "media/render/MaterialLibrary.h"
+
+#include "engine/ContentError.h"
+#include "engine/FieldCodec.h"
+#include "engine/JsonFile.h"
+#include "engine/World.h"
+
+namespace grombolt {
+namespace {
+
+class NoTemplates : public ReadContext {
+ public:
+  explicit NoTemplates(const ProjectSettings& project) : project_(project) {}
+  const ProjectSettings& project() const override { return project_; }
+  Template ResolveTemplate(const std::string&, TemplateSource) override { throw FieldError("materials take no templates"); }
+  void ResolveLater(const std::string&, std::function<void(Object&)>) override {
+    throw FieldError("materials take no references");
+  }
+
+ private:
+  const ProjectSettings& project_;
+};
+
+template <class T>
+void ReadMember(const Json& entry, const char* field, T& out, ReadContext& context, const std::string& where,
+                const std::string& name) {
+  if (!entry.contains(field)) return;
+  try {
+    FieldCodec<T>::Read(entry.at(field), out, context);
+  } catch (const FieldError& e) {
+    throw ContentError(where, name, field, e.what());
+  }
+}
+
+}  // namespace
+
+MaterialLibrary& MaterialLibrary::Of(const World& world) {
+  if (auto* library = world.FindSystem<MaterialLibrary>()) return *library;
+  static MaterialLibrary fallback;
+  return fallback;
+}
+
+void MaterialLibrary::Load(const std::filesystem::path& contentFolder) {
+  std::filesystem::path file = contentFolder / "materials.json";
+  if (!std::filesystem::exists(file)) return;
+  Json document = JsonFile::Read(file);
+  std::string where = file.string();
+  if (!document.is_object()) throw ContentError(where, "", "", "expected an object of materials by name");
+  ProjectSettings project = ProjectSettings::Defaults();
+  NoTemplates context(project);
+  for (const auto& [name, entry] : document.items()) {
+    Material& material = Shared(name);
+    ReadMember(entry, "color", material.color, context, where, name);
+    ReadMember(entry, "texture", material.texture, context, where, name);
+    ReadMember(entry, "textureScale", material.textureScale, context, where, name);
+    ReadMember(entry, "textureOffset", material.textureOffset, context, where, name);
+    ReadMember(entry, "unlit", material.unlit, context, where, name);
+  }
+}
+
+Material& MaterialLibrary::Shared(const std::string& name) {
+  auto found = materials_.find(name);
+  if (found != materials_.end()) return *found->second;
+  auto material = std::make_unique<Material>();
+  material->name = name;
+  return *materials_.emplace(name, std::move(material)).first->second;
+}
+
+std::unique_ptr<Material> MaterialLibrary::Instance(const std::string& name) {
+  auto copy = std::make_unique<Material>(Shared(name));
+  copy->name = name + " (Instance)";
+  return copy;
+}
+
+}  // namespace grombolt

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "engine/FieldCodec.h"
+#include "media/ui/Graphic.h"
+
+namespace grombolt {
+
+enum class FillMethod { None, Horizontal, Vertical, Radial360 };
+
+template <>
+struct EnumNames<FillMethod> {
+  static constexpr std::array names{"None", "Horizontal", "Vertical", "Radial360"};
+};
+
+// A coloured rectangle, optionally with a sprite, that can show only a fraction of itself: a
+// horizontal or vertical fill from one edge, or a radial fill sweeping around the centre.
+class Image : public Graphic {
+ public:
+  static void Describe(ComponentKind& kind);
+
+  // A picture under content/ ("sprites/knob.png"), or a built-in shape: "" (plain), "Circle",
+  // "Ring", "RoundedRect".
+  std::string sprite;
+  FillMethod fillMethod = FillMethod::None;
+  float fillAmount = 1;
+  // Horizontal: 0 from the left, 1 from the right. Vertical: 0 from the bottom, 1 from the top.
+  // Radial: 0 from the bottom, 1 right, 2 top, 3 left.
+  int fillOrigin = 0;
+  bool fillClockwise = true;
+};
+
+}  // namespace grombolt

@@ -1,0 +1,47 @@
+#include "media/ui/MethodBinding.h"
+
+#include "engine/ComponentKind.h"
+#include "engine/Log.h"
+#include "engine/Object.h"
+
+namespace grombolt {
+
+void MethodBinding::Invoke(const Json& argument) const {
+  Component* component = target_.get();
+  if (!component || !component->kind()) return;
+  const MethodInfo* info = component->kind()->FindMethod(method_);
+  if (!info) return;
+  Json arguments = Json::array();
+  if (info->arity == 1) arguments.push_back(argument);
+  try {
+    info->invoke(*component, arguments);
+  } catch (const std::exception& e) {
+    Log::Error("The call of " + component->kind()->name() + "." + method_ + " on \"" + component->object().path() +
+               "\" failed: " + e.what());
+  }
+}
+
+void FieldCodec<MethodBinding>::Read(const Json& j, MethodBinding& out, ReadContext& context) {
+  if (!j.is_object() || !j.contains("method") || !j.at("method").is_string()) {
+    throw FieldError("expected {\"object\": path, \"component\": kind, \"method\": name}, got " + j.dump());
+  }
+  std::string method = j.at("method").get<std::string>();
+  out.SetMethod(method);
+  Json reference = j;
+  reference.erase("method");
+  FieldCodec<Ref<Component>>::Read(reference, out.mutableTarget(), context);
+  // Checked once the reference is resolved, so a misspelt handler fails at load time.
+  context.ResolveLater(ReadObjectPath(reference), [&out, method](Object&) {
+    const Component* target = out.target().get();
+    if (target && target->kind() && !target->kind()->FindMethod(method)) {
+      throw FieldError("the component kind \"" + target->kind()->name() + "\" has no method \"" + method + "\"");
+    }
+  });
+}
+
+void FieldCodec<MethodBinding>::Copy(const MethodBinding& from, MethodBinding& to, const CloneMap& map) {
+  to.SetMethod(from.method());
+  FieldCodec<Ref<Component>>::Copy(from.target(), to.mutableTarget(), map);
+}
+
+}  // namespace grombolt

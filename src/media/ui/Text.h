@@ -1,0 +1,33 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "engine/FieldCodec.h"
+#include "media/ui/Graphic.h"
+
+namespace grombolt {
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+template <>
+struct EnumNames<TextAnchor> {
+  static constexpr std::array names{"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+                                    "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+};
+
+// A line (or lines, split at '\n') of TrueType text in its object's rectangle. The font size is in
+// canvas units, so text keeps its place on every screen size.
+class Text : public Graphic {
+ public:
+  static void Describe(ComponentKind& kind);
+
+  std::string text;
+  int fontSize = 36;
+  TextAnchor alignment = TextAnchor::MiddleCenter;
+  bool bold = false;
+  // A font file under the fonts folder; "" is the game's own sans-serif.
+  std::string font;
+};
+
+}  // namespace grombolt

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/World.h"
+#include "media/Media.h"
+#include "media/MediaComponents.h"
+#include "media/input/Input.h"
+#include "media/input/InputScript.h"
+#include "media/render/Camera.h"
+#include "media/render/Screen.h"
+#include "engine/ComponentRegistry.h"
+
+namespace grombolt {
+namespace {
+
+// A headless world with the media systems, a camera placed as the battle's and the given screen.
+class HeadlessMedia : public ::testing::Test {
+ protected:
+  void Make(int width, int height) {
+    RegisterMediaComponents(ComponentRegistry::Global());
+    world = std::make_unique<World>(WorldSettings{});
+    MediaOptions options;
+    options.headless = true;
+    options.width = width;
+    options.height = height;
+    Media::Install(*world, options);
+    Object& object = world->CreateObject("Camera");
+    object.transform().SetPosition({22.8f, 50.8f, 3});
+    object.transform().SetEulerAngles({60, -90, 0});
+    camera = &object.AddComponent<Camera>();
+    camera->fieldOfView = 26;
+    world->Step(0.02);
+  }
+
+  std::unique_ptr<World> world;
+  Camera* camera = nullptr;
+};
+
+TEST_F(HeadlessMedia, WorldToScreenAndScreenToRayAgreeOnTheGround) {
+  for (auto [width, height] : {std::pair{1920, 1080}, {1280, 720}, {2400, 1080}}) {
+    Make(width, height);
+    EXPECT_EQ(camera->pixelWidth(), width);
+    for (Vector3 point : {Vector3{0, 0, 3}, Vector3{-5, 0, 12}, Vector3{4, 0, -9}}) {
+      Vector3 screen = camera->WorldToScreenPoint(point);
+      Ray ray = camera->ScreenPointToRay(screen);
+      float along = -ray.origin.y / ray.direction.y;
+      Vector3 back = ray.GetPoint(along);
+      EXPECT_NEAR(back.x, point.x, 1e-3) << width << "x" << height;
+      EXPECT_NEAR(back.z, point.z, 1e-3) << width << "x" << height;
+      EXPECT_GT(screen.z, 0);
+    }
+  }
+}
+
+TEST_F(HeadlessMedia, BattleCameraShowsWorldMinusXUpAndPlusZRight) {
+  Make(1920, 1080);
+  Vector3 centre = camera->WorldToScreenPoint({0, 0, 3});
+  Vector3 towardsMinusX = camera->WorldToScreenPoint({-2, 0, 3});
+  Vector3 towardsPlusZ = camera->WorldToScreenPoint({0, 0, 5});
+  EXPECT_GT(towardsMinusX.y, centre.y + 1);
+  EXPECT_NEAR(towardsMinusX.x, centre.x, 1e-2);
+  EXPECT_GT(towardsPlusZ.x, centre.x + 1);
+  Vector3 viewport = camera->ScreenToViewportPoint({960, 270, 0});
+  EXPECT_FLOAT_EQ(viewport.x, 0.5f);
+  EXPECT_FLOAT_EQ(viewport.y, 0.25f);
+}
+
+TEST_F(HeadlessMedia, InjectedKeysDriveTheAxesAndFrameEdges) {
+  Make(1920, 1080);
+  Input& input = Input::Of(*world);
+  input.Queue({InputEvent::Type::KeyDown, Key::D, 0, 0, {}});
+  input.Queue({InputEvent::Type::KeyDown, Key::Up, 0, 0, {}});
+  world->Step(0.02);
+  EXPECT_EQ(input.GetAxis("Horizontal"), 1);
+  EXPECT_EQ(input.GetAxis("Vertical"), 1);
+  EXPECT_TRUE(input.GetKeyDown(Key::D));
+  world->Step(0.02);
+  EXPECT_FALSE(input.GetKeyDown(Key::D));
+  EXPECT_TRUE(input.GetKey(Key::D));
+  input.Queue({InputEvent::Type::KeyUp, Key::D, 0, 0, {}});
+  input.Queue({InputEvent::Type::KeyDown, Key::A, 0, 0, {}});
+  world->Step(0.02);
+  EXPECT_TRUE(input.GetKeyUp(Key::D));
+  EXPECT_EQ(input.GetAxis("Horizontal"), -1);
+}
+
+TEST(InputScriptTest, BadLinesNameTheFileAndLine) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {"0.5 key down Nope", "s.txt:1: unknown key \"Nope\""},
+      {"0.5 key down W\n0.2 key up W", "s.txt:2: the time goes back"},
+      {"x key down W", "s.txt:1: expected a time in seconds"},
+      {"1 touch down 1 20", "s.txt:1: expected a y position"},
+      {"1 jump", "s.txt:1: unknown event \"jump\""},
+      {"1 click 3 4 5", "s.txt:1: unexpected \"5\""},
+  };
+  for (const Case& c : cases) {
+    try {
+      InputScript::Parse(c.text, "s.txt");
+      ADD_FAILURE() << c.text;
+    } catch (const InputScriptError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+    }
+  }
+  InputScript good = InputScript::Parse("# a comment\n0.1 click 10 20\n0.2 press Canvas/Play\n", "s.txt");
+  ASSERT_EQ(good.steps.size(), 4u);
+  EXPECT_EQ(good.steps[3].pressPath, "Canvas/Play");
+}
+
+}  // namespace
+}  // namespace grombolt
