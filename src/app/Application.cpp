@@ -122,6 +122,7 @@ std::unique_ptr<World> Application::MakeWorld() {
   WorldSettings settings;
   settings.contentFolder = options_.contentFolder;
   settings.project = ProjectSettings::Load(settings.contentFolder / "project.json");
+  settings.dataFolder = data;
   settings.prefsFile = data / "prefs.json";
   settings.seed = options_.seed.value_or(static_cast<std::uint64_t>(std::random_device{}()));
   auto world = std::make_unique<World>(std::move(settings));

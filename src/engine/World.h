@@ -28,6 +28,8 @@ struct WorldSettings {
   ProjectSettings project = ProjectSettings::Defaults();
   // Holds scenes/, templates/ and resources/.
   std::filesystem::path contentFolder;
+  // The application's persistent-data folder, for save files; empty when there is none (tests).
+  std::filesystem::path dataFolder;
   // Where the stored settings live; empty keeps them in memory.
   std::filesystem::path prefsFile;
   std::uint64_t seed = 0;
@@ -92,6 +94,7 @@ class World {
   TemplateLibrary& templates() { return *templates_; }
   const ProjectSettings& project() const { return settings_.project; }
   const std::filesystem::path& contentFolder() const { return settings_.contentFolder; }
+  const std::filesystem::path& dataFolder() const { return settings_.dataFolder; }
   ComponentRegistry& registry() const;
   // A template of content/resources by path, e.g. "Prefabs/ExplosionMine"; empty, after logging,
   // when there is none.
