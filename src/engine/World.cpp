@@ -152,7 +152,9 @@ World::CreationBatch::~CreationBatch() noexcept(false) {
   auto waiting = std::move(world_.toAwaken_);
   world_.toAwaken_.clear();
   for (auto& component : waiting) {
-    if (component && component->object().activeInHierarchy() && !component->awake_) world_.Awaken(*component);
+    if (component && !component->destroying_ && component->object().activeInHierarchy() && !component->awake_) {
+      world_.Awaken(*component);
+    }
   }
 }
 
