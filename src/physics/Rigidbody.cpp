@@ -28,23 +28,33 @@ void Rigidbody::Disabled() { PhysicsWorld::Of(world()).RigidbodyChanged(*this); 
 
 void Rigidbody::Destroyed() { PhysicsWorld::Of(world()).RigidbodyGone(*this); }
 
-Vector3 Rigidbody::velocity() const { return body_ ? FromBullet(body_->body().getLinearVelocity()) : Vector3{}; }
+PhysicsBody* Rigidbody::Body() const {
+  if (!body_ && isActiveAndEnabled()) PhysicsWorld::Of(world()).Synchronize();
+  return body_ && body_->inWorld() ? body_ : nullptr;
+}
+
+Vector3 Rigidbody::velocity() const {
+  PhysicsBody* body = Body();
+  return body ? FromBullet(body->body().getLinearVelocity()) : Vector3{};
+}
 
 void Rigidbody::SetVelocity(Vector3 velocity) {
-  if (body_) body_->body().setLinearVelocity(ToBullet(velocity));
+  if (PhysicsBody* body = Body()) body->body().setLinearVelocity(ToBullet(velocity));
 }
 
 Vector3 Rigidbody::angularVelocity() const {
-  return body_ ? FromBullet(body_->body().getAngularVelocity()) : Vector3{};
+  PhysicsBody* body = Body();
+  return body ? FromBullet(body->body().getAngularVelocity()) : Vector3{};
 }
 
 void Rigidbody::SetAngularVelocity(Vector3 velocity) {
-  if (body_) body_->body().setAngularVelocity(ToBullet(velocity));
+  if (PhysicsBody* body = Body()) body->body().setAngularVelocity(ToBullet(velocity));
 }
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
-  if (!body_ || isKinematic) return;
-  btRigidBody& body = body_->body();
+  PhysicsBody* physicsBody = Body();
+  if (!physicsBody || isKinematic) return;
+  btRigidBody& body = physicsBody->body();
   switch (mode) {
     case ForceMode::Force:
       body.applyCentralForce(ToBullet(force));
@@ -62,8 +72,9 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(Vector3 torque, ForceMode mode) {
-  if (!body_ || isKinematic) return;
-  btRigidBody& body = body_->body();
+  PhysicsBody* physicsBody = Body();
+  if (!physicsBody || isKinematic) return;
+  btRigidBody& body = physicsBody->body();
   if (mode == ForceMode::Force || mode == ForceMode::Acceleration) {
     body.applyTorque(ToBullet(mode == ForceMode::Acceleration ? torque * mass : torque));
   } else {

@@ -20,6 +20,8 @@ class Rigidbody : public Component {
   void Destroyed() override;
 
   // Zero while the body is outside the simulation (its object inactive, or no collider yet).
+  // A body made this frame joins the simulation when first asked, so a shot can be given its
+  // velocity right after it is spawned.
   Vector3 velocity() const;
   void SetVelocity(Vector3 velocity);
   Vector3 angularVelocity() const;
@@ -45,6 +47,8 @@ class Rigidbody : public Component {
  private:
   friend class PhysicsBody;
   friend class PhysicsWorld;
+  PhysicsBody* Body() const;
+
   PhysicsBody* body_ = nullptr;
 };
 

@@ -163,6 +163,14 @@ TEST_F(PhysicsTest, DeactivatedBodyLeavesTheWorldAndComesBackAsItWas) {
   EXPECT_GT(ball.transform().position().x, x);
 }
 
+TEST_F(PhysicsTest, BodyTakesAVelocityGivenRightAfterItWasMade) {
+  Rigidbody& shot = Ball("Shot", {0, 0, 0}, 0.1f);
+  shot.SetVelocity({0, 0, 30});
+  ExpectNear(shot.velocity(), {0, 0, 30}, 1e-4f);
+  Steps(1);
+  EXPECT_NEAR(shot.transform().position().z, 0.6f, 1e-3);
+}
+
 TEST_F(PhysicsTest, SettingThePlacementTeleportsAndDestroyingRemovesForGood) {
   Rigidbody& ball = Ball("Ball", {0, 0, 0}, 0.5f);
   Steps(1);
