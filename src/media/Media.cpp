@@ -4,10 +4,13 @@
 
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "media/audio/Audio.h"
+#include "media/audio/AudioClip.h"
 #include "media/gl/GlRenderer.h"
 #include "media/input/Input.h"
 #include "media/input/InputScriptPlayer.h"
 #include "media/render/MaterialLibrary.h"
+#include "media/render/MeshFiles.h"
 #include "media/render/Quality.h"
 #include "media/render/Screen.h"
 #include "media/sdl/SdlWindow.h"
@@ -28,9 +31,18 @@ SdlWindow* OpenWindow(World& world, const MediaOptions& options) {
   }
 }
 
+void InstallAudio(World& world, const MediaOptions& options) {
+  std::vector<std::filesystem::path> folders;
+  if (!options.soundFolder.empty()) folders.push_back(options.soundFolder);
+  folders.push_back(world.contentFolder() / "sounds");
+  AudioClip::SetFolders(std::move(folders));
+  world.AddSystem(std::make_unique<Audio>(world, !options.headless));
+}
+
 }  // namespace
 
 void Media::Install(World& world, const MediaOptions& options) {
+  MeshFiles::SetContentFolder(world.contentFolder());
   world.AddSystem(std::make_unique<Screen>(options.width, options.height));
   world.AddSystem(std::make_unique<Quality>());
   world.AddSystem(std::make_unique<MaterialLibrary>()).Load(world.contentFolder());
@@ -41,6 +53,7 @@ void Media::Install(World& world, const MediaOptions& options) {
   }
   world.AddSystem(std::make_unique<Input>(options.touch));
   world.AddSystem(std::make_unique<EventSystem>(world));
+  InstallAudio(world, options);
   if (window) window->AttachRenderer(std::make_unique<GlRenderer>(world, world.contentFolder(), options.fontFolder));
 }
 

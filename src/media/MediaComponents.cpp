@@ -1,7 +1,10 @@
 #include "media/MediaComponents.h"
 
 #include "engine/ComponentRegistry.h"
+#include "media/animation/Animator.h"
+#include "media/audio/AudioSource.h"
 #include "media/demo/MediaDemoProbe.h"
+#include "media/particles/ParticleSystem.h"
 #include "media/render/Camera.h"
 #include "media/render/Light.h"
 #include "media/render/MeshRenderer.h"
@@ -35,6 +38,9 @@ void RegisterMediaComponents(ComponentRegistry& registry) {
   registry.Register<Toggle>("Toggle");
   registry.Register<Slider>("Slider");
   registry.Register<EventTrigger>("EventTrigger");
+  registry.Register<AudioSource>("AudioSource");
+  registry.Register<Animator>("Animator");
+  registry.Register<ParticleSystem>("ParticleSystem");
 }
 
 }  // namespace grombolt

@@ -4,12 +4,15 @@
 
 #include <algorithm>
 
+#include "engine/ContentError.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "media/gl/GlShaders.h"
+#include "media/particles/ParticleSystem.h"
 #include "media/render/Camera.h"
 #include "media/render/Light.h"
 #include "media/render/MeshRenderer.h"
+#include "media/render/MeshFiles.h"
 #include "media/render/Primitives.h"
 #include "media/render/Quality.h"
 #include "media/render/Screen.h"
@@ -39,7 +42,16 @@ GlRenderer::GlRenderer(World& world, const std::filesystem::path& contentFolder,
 const GlMesh& GlRenderer::MeshNamed(const std::string& name) {
   auto found = meshes_.find(name);
   if (found != meshes_.end()) return *found->second;
-  auto data = Primitives::Make(name);
+  std::optional<MeshData> data;
+  try {
+    if (MeshFiles::IsFileName(name)) {
+      data = MeshFiles::Load(name);
+    } else {
+      data = Primitives::Make(name);
+    }
+  } catch (const FieldError& e) {
+    Log::Error(e.what());
+  }
   if (!data) {
     Log::Error("No mesh \"" + name + "\": drawn as a box");
     data = Primitives::Box();
@@ -85,6 +97,7 @@ void GlRenderer::DrawCamera(const Camera& camera) {
   Batches flat;
   CollectMeshes(opaque, shadows);
   CollectFlat(flat);
+  CollectParticles(camera, flat);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glEnable(GL_CULL_FACE);
@@ -123,7 +136,7 @@ void GlRenderer::CollectMeshes(Batches& opaque, Batches& shadows) const {
     if (!renderer->castShadows || p.y <= kShadowHeight) continue;
     Vector3 scale = t.lossyScale();
     float size = renderer->shadowSize > 0 ? renderer->shadowSize : std::max(scale.x, scale.z) * 1.6f;
-    float strength = 0.55f * std::clamp(1 - p.y / kShadowFadeHeight, 0.0f, 1.0f);
+    float strength = 0.7f * std::clamp(1 - p.y / kShadowFadeHeight, 0.0f, 1.0f);
     Matrix4 flatOnGround = Matrix4::TranslationRotationScale({p.x, kShadowHeight, p.z}, Quaternion::Euler(90, 0, 0),
                                                              {size, size, 1});
     shadows[{"Quad", "Shadow", true, 1, 1, 0, 0}].push_back({flatOnGround, {0, 0, 0, strength}});
@@ -149,6 +162,19 @@ void GlRenderer::CollectFlat(Batches& flat) {
     // Each text has a texture of its own, so the batch is keyed by the text.
     flat[{"Quad", "text:" + std::to_string(rendered.texture), true, 1, 1, 0, 0}].push_back(
         {Matrix4::TranslationRotationScale(t.position(), t.rotation(), scale), text->color});
+  }
+}
+
+// Particles face the camera; all those of one sprite go out in a single instanced call.
+void GlRenderer::CollectParticles(const Camera& camera, Batches& flat) const {
+  Quaternion facing = camera.transform().rotation();
+  for (ParticleSystem* system : world_.FindAll<ParticleSystem>()) {
+    if (!system->isEnabled() || system->particles().empty()) continue;
+    auto& batch = flat[{"Quad", system->sprite, true, 1, 1, 0, 0}];
+    for (const ParticleSystem::Particle& p : system->particles()) {
+      float size = system->SizeAt(p);
+      batch.push_back({Matrix4::TranslationRotationScale(p.position, facing, {size, size, 1}), system->ColorAt(p)});
+    }
   }
 }
 

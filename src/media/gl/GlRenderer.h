@@ -39,6 +39,7 @@ class GlRenderer {
   void SetLight() const;
   void CollectMeshes(Batches& opaque, Batches& shadows) const;
   void CollectFlat(Batches& flat);
+  void CollectParticles(const Camera& camera, Batches& flat) const;
   void DrawBatches(const Batches& batches);
   const GlMesh& MeshNamed(const std::string& name);
   void WriteScreenshot(const std::string& file) const;

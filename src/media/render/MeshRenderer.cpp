@@ -1,12 +1,26 @@
 #include "media/render/MeshRenderer.h"
 
 #include "engine/ComponentKind.h"
+#include "engine/ContentError.h"
 #include "media/render/MaterialLibrary.h"
+#include "media/render/MeshFiles.h"
+#include "media/render/Primitives.h"
 
 namespace grombolt {
+namespace {
+
+void MustBeAMesh(const std::string& mesh) {
+  if (MeshFiles::IsFileName(mesh)) {
+    MeshFiles::Load(mesh);
+  } else if (!Primitives::Make(mesh)) {
+    throw FieldError("no primitive named \"" + mesh + "\" (Box, Cylinder, Sphere, Capsule, Plane, Cone or Quad) and not a .obj file");
+  }
+}
+
+}  // namespace
 
 void MeshRenderer::Describe(ComponentKind& kind) {
-  kind.Field("mesh", &MeshRenderer::mesh)
+  kind.Field("mesh", &MeshRenderer::mesh, MustBeAMesh)
       .Field("material", &MeshRenderer::materialName)
       .Field("castShadows", &MeshRenderer::castShadows)
       .Field("shadowSize", &MeshRenderer::shadowSize);

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "engine/FieldCodec.h"
+
+namespace grombolt {
+
+// A way out of state `from` (empty: out of any other state) into `to`, taken when the bool
+// `parameter` equals `value` and, with `afterEnd`, once `from` has played to its end. A transition
+// needs a parameter, `afterEnd`, or both.
+struct AnimatorTransition {
+  std::string from;
+  std::string to;
+  std::string parameter;
+  bool value = true;
+  bool afterEnd = false;
+};
+
+// {"from": "Walk", "to": "Hide", "parameter": "Hided", "value": true}
+template <>
+struct FieldCodec<AnimatorTransition> : PlainCopy<AnimatorTransition> {
+  static const char* TypeName() { return "animator transition"; }
+  static void Read(const Json& j, AnimatorTransition& out, ReadContext& context);
+};
+
+}  // namespace grombolt

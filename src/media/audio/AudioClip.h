@@ -1,0 +1,50 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/FieldCodec.h"
+
+namespace grombolt {
+
+// A sound by name: the WAV file "<name>.wav" in the first sound folder that has it (the sounds made
+// at build time, then content/sounds/). The file is checked when the clip is named, so content that
+// names a missing or broken clip fails at load time.
+class AudioClip {
+ public:
+  AudioClip() = default;
+
+  // Throws FieldError naming the file when no folder has a readable 16-bit PCM WAV of that name.
+  static AudioClip Named(const std::string& name);
+  // Where Named looks, in order; set once when the media systems are installed.
+  static void SetFolders(std::vector<std::filesystem::path> folders);
+
+  explicit operator bool() const { return !file_.empty(); }
+  bool operator==(const AudioClip& other) const { return file_ == other.file_; }
+  const std::string& name() const { return name_; }
+  const std::filesystem::path& file() const { return file_; }
+  // Seconds of sound in the file.
+  double length() const { return length_; }
+
+ private:
+  std::string name_;
+  std::filesystem::path file_;
+  double length_ = 0;
+};
+
+// A clip is written in content as its name, "Explosion"; null leaves it empty.
+template <>
+struct FieldCodec<AudioClip> : PlainCopy<AudioClip> {
+  static const char* TypeName() { return "sound clip"; }
+  static void Read(const Json& j, AudioClip& out, ReadContext&) {
+    if (j.is_null()) {
+      out = AudioClip();
+      return;
+    }
+    if (!j.is_string()) ThrowExpected("the name of a sound", j);
+    out = AudioClip::Named(j.get<std::string>());
+  }
+};
+
+}  // namespace grombolt
