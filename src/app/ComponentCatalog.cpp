@@ -4,6 +4,7 @@
 #include "app/demo/DemoSpinner.h"
 #include "app/demo/DemoSummary.h"
 #include "engine/ComponentRegistry.h"
+#include "game/GameComponents.h"
 #include "media/MediaComponents.h"
 #include "physics/PhysicsComponents.h"
 
@@ -15,6 +16,7 @@ void ComponentCatalog::RegisterAll(ComponentRegistry& registry) {
   registry.Register<DemoSpawner>("DemoSpawner");
   registry.Register<DemoSummary>("DemoSummary");
   RegisterMediaComponents(registry);
+  RegisterGameComponents(registry);
 }
 
 }  // namespace grombolt
