@@ -16,9 +16,9 @@ struct Contact;
 class Time;
 
 // Behaviour attached to one object. The engine calls, in order of life: Created when the component
-// first finds its object active, Enabled whenever it becomes active and enabled, Start once before its
+// first finds its object active, BecameActive whenever it becomes active and enabled, Start once before its
 // first frame step, then Frame each frame, PhysicsStep at each fixed step and LateFrame after all
-// frame steps; Disabled when it stops being active and enabled; Destroyed when it ends.
+// frame steps; BecameInactive when it stops being active and enabled; Destroyed when it ends.
 class Component : public Handled {
  public:
   Component() = default;
@@ -35,12 +35,12 @@ class Component : public Handled {
   bool isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
 
   virtual void Created() {}
-  virtual void Enabled() {}
+  virtual void BecameActive() {}
   virtual void Start() {}
   virtual void Frame() {}
   virtual void PhysicsStep() {}
   virtual void LateFrame() {}
-  virtual void Disabled() {}
+  virtual void BecameInactive() {}
   virtual void Destroyed() {}
   virtual void ApplicationPaused(bool paused) { (void)paused; }
   virtual void ContactBegin(const Contact& contact) { (void)contact; }

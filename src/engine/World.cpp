@@ -176,11 +176,11 @@ void World::Awaken(Component& component) {
 }
 
 void World::BecameActiveAndEnabled(Component& component) {
-  component.Enabled();
+  component.BecameActive();
   if (!component.started_) toStart_.emplace_back(&component);
 }
 
-void World::StoppedBeingActiveAndEnabled(Component& component) { component.Disabled(); }
+void World::StoppedBeingActiveAndEnabled(Component& component) { component.BecameInactive(); }
 
 void World::EnabledChanged(Component& component, bool enabled) {
   if (!component.awake_ || !component.object().activeInHierarchy()) return;
@@ -284,7 +284,7 @@ void World::TearDown(Component& component) {
   if (component.tornDown_) return;
   component.tornDown_ = true;
   component.destroying_ = true;
-  if (component.awake_ && component.isActiveAndEnabled()) component.Disabled();
+  if (component.awake_ && component.isActiveAndEnabled()) component.BecameInactive();
   if (component.awake_) component.Destroyed();
   scheduler_.CancelAllOf(&component);
   routines_.StopAllOf(component);

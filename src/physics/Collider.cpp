@@ -11,9 +11,9 @@ void Collider::Describe(ComponentKind& kind) {
   kind.Field("isTrigger", &Collider::isTrigger).Field("center", &Collider::center);
 }
 
-void Collider::Enabled() { PhysicsWorld::Of(world()).ColliderChanged(*this); }
+void Collider::BecameActive() { PhysicsWorld::Of(world()).ColliderChanged(*this); }
 
-void Collider::Disabled() { PhysicsWorld::Of(world()).ColliderChanged(*this); }
+void Collider::BecameInactive() { PhysicsWorld::Of(world()).ColliderChanged(*this); }
 
 void Collider::Destroyed() { PhysicsWorld::Of(world()).ColliderGone(*this); }
 

@@ -15,8 +15,8 @@ class Collider : public Component {
   enum class Shape { Box, Sphere, Capsule };
 
   static void Describe(ComponentKind& kind);
-  void Enabled() override;
-  void Disabled() override;
+  void BecameActive() override;
+  void BecameInactive() override;
   void Destroyed() override;
 
   virtual Shape shape() const = 0;

@@ -13,9 +13,9 @@ void NavMeshAgent::Describe(ComponentKind& kind) {
       .Field("height", &NavMeshAgent::height, [](const float& v) { MustBePositive(v); });
 }
 
-void NavMeshAgent::Enabled() { NavigationWorld::Of(world()).AgentEnabled(*this); }
+void NavMeshAgent::BecameActive() { NavigationWorld::Of(world()).AgentEnabled(*this); }
 
-void NavMeshAgent::Disabled() {
+void NavMeshAgent::BecameInactive() {
   NavigationWorld::Of(world()).AgentDisabled(*this);
   hasPath_ = false;
 }

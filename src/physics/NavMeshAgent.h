@@ -10,8 +10,8 @@ namespace grombolt {
 class NavMeshAgent : public Component {
  public:
   static void Describe(ComponentKind& kind);
-  void Enabled() override;
-  void Disabled() override;
+  void BecameActive() override;
+  void BecameInactive() override;
 
   // False when the point is off the mesh or the agent is not on one.
   bool SetDestination(Vector3 target);

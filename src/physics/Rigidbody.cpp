@@ -22,9 +22,9 @@ void Rigidbody::Describe(ComponentKind& kind) {
       .Field("freezeRotationZ", &Rigidbody::freezeRotationZ);
 }
 
-void Rigidbody::Enabled() { PhysicsWorld::Of(world()).RigidbodyChanged(*this); }
+void Rigidbody::BecameActive() { PhysicsWorld::Of(world()).RigidbodyChanged(*this); }
 
-void Rigidbody::Disabled() { PhysicsWorld::Of(world()).RigidbodyChanged(*this); }
+void Rigidbody::BecameInactive() { PhysicsWorld::Of(world()).RigidbodyChanged(*this); }
 
 void Rigidbody::Destroyed() { PhysicsWorld::Of(world()).RigidbodyGone(*this); }
 

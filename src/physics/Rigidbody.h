@@ -15,8 +15,8 @@ enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
 class Rigidbody : public Component {
  public:
   static void Describe(ComponentKind& kind);
-  void Enabled() override;
-  void Disabled() override;
+  void BecameActive() override;
+  void BecameInactive() override;
   void Destroyed() override;
 
   // Zero while the body is outside the simulation (its object inactive, or no collider yet).

@@ -17,12 +17,12 @@ class Recorder : public Component {
  public:
   static void Describe(ComponentKind& kind) { kind.Field("label", &Recorder::label); }
   void Created() override { Note("Created"); }
-  void Enabled() override { Note("Enabled"); }
+  void BecameActive() override { Note("Enabled"); }
   void Start() override { Note("Start"); }
   void Frame() override { Note("Frame"); }
   void PhysicsStep() override { Note("PhysicsStep"); }
   void LateFrame() override { Note("LateFrame"); }
-  void Disabled() override { Note("Disabled"); }
+  void BecameInactive() override { Note("Disabled"); }
   void Destroyed() override { Note("Destroyed"); }
 
   std::string label;

@@ -57,6 +57,6 @@ void AudioSource::LateFrame() {
   for (const auto& [voice, scale] : oneShots_) audio->SetVolume(voice, Loudness(scale));
 }
 
-void AudioSource::Disabled() { Stop(); }
+void AudioSource::BecameInactive() { Stop(); }
 
 }  // namespace grombolt

@@ -27,7 +27,7 @@ class AudioSource : public Component {
 
   void Start() override;
   void LateFrame() override;
-  void Disabled() override;
+  void BecameInactive() override;
 
   AudioClip clip;
   float volume = 1;
