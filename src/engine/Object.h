@@ -78,6 +78,13 @@ class Object : public Handled {
     }
     return nullptr;
   }
+  // This object's components of type T and those of every object below it, depth first.
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    std::vector<T*> found;
+    CollectInChildren(found, includeInactive);
+    return found;
+  }
   template <class T>
   T* GetComponentInParent() const {
     for (const Transform* t = &transform_; t; t = t->parent()) {
@@ -88,6 +95,13 @@ class Object : public Handled {
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
  private:
+  template <class T>
+  void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy_) return;
+    for (T* own : GetComponents<T>()) found.push_back(own);
+    for (const Transform* child : transform_.children()) child->object().CollectInChildren(found, includeInactive);
+  }
+
   friend class Transform;
   friend class World;
   friend class ObjectCloner;

@@ -39,6 +39,11 @@ void InstallAudio(World& world, const MediaOptions& options) {
   world.AddSystem(std::make_unique<Audio>(world, !options.headless));
 }
 
+GlRenderer* RendererOf(const World& world) {
+  auto* window = world.FindSystem<SdlWindow>();
+  return window ? window->renderer() : nullptr;
+}
+
 }  // namespace
 
 void Media::Install(World& world, const MediaOptions& options) {
@@ -58,14 +63,18 @@ void Media::Install(World& world, const MediaOptions& options) {
 }
 
 bool Media::RequestScreenshot(World& world, const std::string& file) {
-  auto* window = world.FindSystem<SdlWindow>();
-  GlRenderer* renderer = window ? window->renderer() : nullptr;
+  GlRenderer* renderer = RendererOf(world);
   if (!renderer) {
     Log::Error("No screenshot " + file + ": nothing is drawn without a window");
     return false;
   }
   renderer->RequestScreenshot(file);
   return true;
+}
+
+int Media::LastFrameDrawCalls(const World& world) {
+  GlRenderer* renderer = RendererOf(world);
+  return renderer ? renderer->drawCalls() : 0;
 }
 
 int Media::TargetFrameRate(const World& world) {

@@ -16,6 +16,8 @@ class Media {
   static void Install(World& world, const MediaOptions& options);
   // False, after logging, when nothing is drawn.
   static bool RequestScreenshot(World& world, const std::string& file);
+  // Draw calls of the last drawn frame; 0 with no window.
+  static int LastFrameDrawCalls(const World& world);
   // Frames a second the loop should keep to: the game's target, else 60 with no window to pace it,
   // else 0 (vsync paces it).
   static int TargetFrameRate(const World& world);

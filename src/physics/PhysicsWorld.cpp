@@ -233,6 +233,20 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
   return true;
 }
 
+void PhysicsWorld::IgnoreCollision(const Collider& a, const Collider& b, bool ignore) {
+  Synchronize();
+  if (!a.body_ || !b.body_ || a.body_ == b.body_) return;
+  btRigidBody& first = a.body_->body();
+  btRigidBody& second = b.body_->body();
+  first.setIgnoreCollisionCheck(&second, ignore);
+  second.setIgnoreCollisionCheck(&first, ignore);
+  // A pair already touching keeps its contact points until the pair itself goes.
+  if (ignore && first.getBroadphaseHandle() && second.getBroadphaseHandle()) {
+    impl_->dynamics.getPairCache()->removeOverlappingPair(first.getBroadphaseHandle(), second.getBroadphaseHandle(),
+                                                          &impl_->dispatcher);
+  }
+}
+
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius, LayerMask mask) {
   if (!(radius > 0)) return {};
   Synchronize();

@@ -34,6 +34,9 @@ class PhysicsWorld : public EngineSystem {
   std::vector<RaycastHit> RaycastAll(Vector3 origin, Vector3 direction,
                                      float maxDistance = std::numeric_limits<float>::infinity(),
                                      LayerMask mask = LayerMask::Everything());
+  // Lets two colliders pass through each other from now on (or meet again), contact or not; a
+  // collider whose body is rebuilt (deactivated and activated again) meets everything again.
+  void IgnoreCollision(const Collider& a, const Collider& b, bool ignore = true);
   std::vector<Collider*> OverlapSphere(Vector3 center, float radius, LayerMask mask = LayerMask::Everything());
 
   Vector3 gravity() const;

@@ -67,6 +67,16 @@ TEST_F(HeadlessMedia, BattleCameraShowsWorldMinusXUpAndPlusZRight) {
   EXPECT_FLOAT_EQ(viewport.y, 0.25f);
 }
 
+TEST_F(HeadlessMedia, ADisabledCameraHandsTheMainRoleToTheNextOne) {
+  Make(1920, 1080);
+  EXPECT_EQ(Camera::main(*world), camera);
+  Camera& level = world->CreateObject("LevelCamera").AddComponent<Camera>();
+  camera->SetEnabled(false);
+  EXPECT_EQ(Camera::main(*world), &level);
+  level.object().SetActive(false);
+  EXPECT_EQ(Camera::main(*world), nullptr);
+}
+
 TEST_F(HeadlessMedia, InjectedKeysDriveTheAxesAndFrameEdges) {
   Make(1920, 1080);
   Input& input = Input::Of(*world);
@@ -95,6 +105,8 @@ TEST(InputScriptTest, BadLinesNameTheFileAndLine) {
       {"0.5 key down W\n0.2 key up W", "s.txt:2: the time goes back"},
       {"x key down W", "s.txt:1: expected a time in seconds"},
       {"1 touch down 1 20", "s.txt:1: expected a y position"},
+      {"1 touch down -1 20 30", "s.txt:1: a finger id is a whole number from 0 up"},
+      {"1 touch down 1.5 20 30", "s.txt:1: a finger id is a whole number from 0 up"},
       {"1 jump", "s.txt:1: unknown event \"jump\""},
       {"1 click 3 4 5", "s.txt:1: unexpected \"5\""},
   };

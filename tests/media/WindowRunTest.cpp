@@ -87,6 +87,15 @@ TEST_F(WindowRunTest, DemoDrawsClicksAndDragsAt720p) {
   auto ground = at(640, 150);
   EXPECT_GT(ground[1], ground[0]);
   EXPECT_GT(ground[1], ground[2]);
+  // The health bar is filled over its left two thirds only, and the reload ring, filled clockwise
+  // from the top for 70 %, covers its right side but not its left (canvas scaled by 2/3).
+  EXPECT_GT(at(482, 680)[1], 180);
+  EXPECT_LT(at(798, 680)[1], 120);
+  auto ringRight = at(1199, 133);
+  auto ringLeft = at(1094, 133);
+  EXPECT_GT(ringRight[2], 220);
+  EXPECT_LT(ringRight[0], 120);
+  EXPECT_LT(ringLeft[2], 150) << "the unfilled part of the ring shows the ground";
   stbi_image_free(pixels);
 }
 

@@ -27,6 +27,10 @@ namespace {
 constexpr float kShadowHeight = 0.02f;
 // An object this high above the ground no longer darkens it.
 constexpr float kShadowFadeHeight = 8;
+// A blob's width over the object's, its darkness right under it, and the flattest light it follows.
+constexpr float kShadowSpread = 1.6f;
+constexpr float kShadowDarkness = 0.6f;
+constexpr float kLowestSun = 0.5f;
 // Text textures are rendered this many pixels per line.
 constexpr int kTextPixels = 64;
 
@@ -113,9 +117,14 @@ void GlRenderer::DrawCamera(const Camera& camera) {
   glDepthMask(GL_TRUE);
 }
 
+Vector3 GlRenderer::LightDirection() const {
+  const Light* light = Light::main(world_);
+  return light ? light->transform().forward() : Vector3{-0.4f, -1, 0.3f}.normalized();
+}
+
 void GlRenderer::SetLight() const {
   const Light* light = Light::main(world_);
-  Vector3 direction = light ? light->transform().forward() : Vector3{-0.4f, -1, 0.3f}.normalized();
+  Vector3 direction = LightDirection();
   Color color = light ? light->color : Color::white();
   float intensity = light ? light->intensity : 1;
   Color ambient = light ? light->ambient : Color{0.5f, 0.5f, 0.5f, 1};
@@ -125,6 +134,7 @@ void GlRenderer::SetLight() const {
 }
 
 void GlRenderer::CollectMeshes(Batches& opaque, Batches& shadows) const {
+  Vector3 light = LightDirection();
   for (MeshRenderer* renderer : world_.FindAll<MeshRenderer>()) {
     if (!renderer->isEnabled()) continue;
     const Transform& t = renderer->transform();
@@ -132,15 +142,25 @@ void GlRenderer::CollectMeshes(Batches& opaque, Batches& shadows) const {
     Matrix4 model = Matrix4::TranslationRotationScale(t.position(), t.rotation(), t.lossyScale());
     opaque[{renderer->mesh, m.texture, m.unlit, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y}]
         .push_back({model, m.color});
-    Vector3 p = t.position();
-    if (!renderer->castShadows || p.y <= kShadowHeight) continue;
-    Vector3 scale = t.lossyScale();
-    float size = renderer->shadowSize > 0 ? renderer->shadowSize : std::max(scale.x, scale.z) * 1.6f;
-    float strength = 0.7f * std::clamp(1 - p.y / kShadowFadeHeight, 0.0f, 1.0f);
-    Matrix4 flatOnGround = Matrix4::TranslationRotationScale({p.x, kShadowHeight, p.z}, Quaternion::Euler(90, 0, 0),
-                                                             {size, size, 1});
-    shadows[{"Quad", "Shadow", true, 1, 1, 0, 0}].push_back({flatOnGround, {0, 0, 0, strength}});
+    if (renderer->castShadows) AddShadow(*renderer, light, shadows);
   }
+}
+
+// A blob lies on the ground halfway from the object's foot to where the light throws its centre:
+// it shows the light's direction and stays joined to tall things standing on the ground.
+void GlRenderer::AddShadow(const MeshRenderer& renderer, Vector3 light, Batches& shadows) {
+  const Transform& t = renderer.transform();
+  Vector3 p = t.position();
+  if (p.y <= kShadowHeight) return;
+  // A low sun would throw shadows across the arena; past this slope they stop lengthening.
+  float down = std::max(-light.y, kLowestSun);
+  Vector3 scale = t.lossyScale();
+  float size = renderer.shadowSize > 0 ? renderer.shadowSize : std::max(scale.x, scale.z) * kShadowSpread;
+  float strength = kShadowDarkness * std::clamp(1 - p.y / kShadowFadeHeight, 0.0f, 1.0f);
+  float throwLength = 0.5f * p.y / down;
+  Vector3 onGround{p.x + light.x * throwLength, kShadowHeight, p.z + light.z * throwLength};
+  Matrix4 flat = Matrix4::TranslationRotationScale(onGround, Quaternion::Euler(90, 0, 0), {size, size, 1});
+  shadows[{"Quad", "Shadow", true, 1, 1, 0, 0}].push_back({flat, {0, 0, 0, strength}});
 }
 
 void GlRenderer::CollectFlat(Batches& flat) {

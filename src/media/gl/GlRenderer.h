@@ -16,6 +16,7 @@
 namespace grombolt {
 
 class Camera;
+class MeshRenderer;
 class World;
 
 // Draws the world into the window's context after every frame: each camera's view of the meshes (repeated
@@ -36,8 +37,10 @@ class GlRenderer {
   using Batches = std::map<BatchKey, std::vector<MeshInstance>>;
 
   void DrawCamera(const Camera& camera);
+  Vector3 LightDirection() const;
   void SetLight() const;
   void CollectMeshes(Batches& opaque, Batches& shadows) const;
+  static void AddShadow(const MeshRenderer& renderer, Vector3 light, Batches& shadows);
   void CollectFlat(Batches& flat);
   void CollectParticles(const Camera& camera, Batches& flat) const;
   void DrawBatches(const Batches& batches);

@@ -14,7 +14,8 @@ out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
-  vNormal = mat3(aModel) * aNormal;
+  // The inverse transpose keeps normals square to stretched surfaces (a flattened sphere).
+  vNormal = transpose(inverse(mat3(aModel))) * aNormal;
   vUv = aUv * uUvScaleOffset.xy + uUvScaleOffset.zw;
   vColor = aColor;
   gl_Position = uViewProjection * (aModel * vec4(aPosition, 1.0));
@@ -46,8 +47,10 @@ layout(location = 2) in vec2 aUv;
 uniform vec4 uRect;
 uniform vec2 uScreen;
 out vec2 vUv;
+out vec2 vPixel;
 void main() {
-  vec2 pixel = uRect.xy + (aPosition.xy + 0.5) * uRect.zw;
+  vPixel = (aPosition.xy + 0.5) * uRect.zw;
+  vec2 pixel = uRect.xy + vPixel;
   vUv = aUv;
   gl_Position = vec4(pixel / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
@@ -62,8 +65,20 @@ uniform int uFillMethod;
 uniform float uFillAmount;
 uniform int uFillOrigin;
 uniform float uClockwise;
+// Pixel positions need more than medium precision on large screens; a uniform shared with the
+// vertex stage must have its precision there too.
+uniform highp vec4 uRect;
+uniform float uBorder;
+uniform float uTextureBorder;
 in vec2 vUv;
+in highp vec2 vPixel;
 out vec4 fragColor;
+// Nine-slice: corners keep their shape at `uBorder` pixels, the middles stretch.
+float Sliced(highp float pixel, highp float size) {
+  if (pixel < uBorder) return pixel / uBorder * uTextureBorder;
+  if (pixel > size - uBorder) return 1.0 - (size - pixel) / uBorder * uTextureBorder;
+  return uTextureBorder + (pixel - uBorder) / max(size - 2.0 * uBorder, 0.001) * (1.0 - 2.0 * uTextureBorder);
+}
 bool Filled(vec2 uv) {
   if (uFillMethod == 1) return uFillOrigin == 0 ? uv.x <= uFillAmount : uv.x >= 1.0 - uFillAmount;
   if (uFillMethod == 2) return uFillOrigin == 0 ? uv.y <= uFillAmount : uv.y >= 1.0 - uFillAmount;
@@ -78,7 +93,8 @@ bool Filled(vec2 uv) {
 }
 void main() {
   if (!Filled(vUv)) discard;
-  fragColor = texture(uTexture, vUv) * uColor;
+  vec2 uv = uBorder > 0.0 ? vec2(Sliced(vPixel.x, uRect.z), Sliced(vPixel.y, uRect.w)) : vUv;
+  fragColor = texture(uTexture, uv) * uColor;
 }
 )";
 

@@ -13,6 +13,9 @@ namespace grombolt {
 namespace {
 
 constexpr int kShapeSize = 128;
+// The rounded corners take a fifth of each side, with their soft edge inside a quarter.
+constexpr float kRoundedRectCorner = 0.2f;
+constexpr float kRoundedRectSlice = 0.25f;
 
 GLuint Upload(int width, int height, const unsigned char* rgba) {
   GLuint texture = 0;
@@ -33,9 +36,12 @@ float ShapeCoverage(const std::string& name, float x, float y) {
   float r = std::hypot(x - 0.5f, y - 0.5f);
   if (name == "Circle") return Clamp01((0.5f - r) / edge);
   if (name == "Ring") return Clamp01((0.5f - r) / edge) * Clamp01((r - 0.38f) / edge);
-  if (name == "Shadow") return std::pow(Clamp01(1 - r * 2), 1.5f);
-  // RoundedRect: corners of a fifth of the size.
-  const float corner = 0.2f;
+  if (name == "Shadow") {
+    // Dark over the middle, fading smoothly to nothing at the rim.
+    float t = Clamp01((0.5f - r) / 0.35f);
+    return t * t * (3 - 2 * t);
+  }
+  const float corner = kRoundedRectCorner;
   float dx = std::max(std::fabs(x - 0.5f) - (0.5f - corner), 0.0f);
   float dy = std::max(std::fabs(y - 0.5f) - (0.5f - corner), 0.0f);
   return Clamp01((corner - std::hypot(dx, dy)) / edge);
@@ -69,6 +75,8 @@ GlTextures::~GlTextures() {
   }
   TTF_Quit();
 }
+
+float GlTextures::SliceBorder(const std::string& name) { return name == "RoundedRect" ? kRoundedRectSlice : 0; }
 
 GLuint GlTextures::Sprite(const std::string& name) {
   auto found = sprites_.find(name);

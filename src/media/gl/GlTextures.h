@@ -27,6 +27,9 @@ class GlTextures {
 
   // A missing or unreadable picture is logged once and drawn plain white.
   GLuint Sprite(const std::string& name);
+  // How much of each side of a built-in shape is corner, kept unstretched on screen; 0 for
+  // pictures and shapes that stretch as a whole.
+  static float SliceBorder(const std::string& name);
   // White text on a clear background, `pixelHeight` high; empty when the font is missing.
   GlText Text(const std::string& text, int pixelHeight, bool bold, const std::string& font);
   void ReleaseUnusedText();

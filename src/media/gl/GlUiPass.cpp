@@ -1,5 +1,6 @@
 #include "media/gl/GlUiPass.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <vector>
@@ -74,12 +75,16 @@ void GlUiPass::DrawImage(const Image& image, const CanvasItem& item) {
   glUniform1i(shader_.Uniform("uFillOrigin"), image.fillOrigin);
   glUniform1f(shader_.Uniform("uClockwise"), image.fillClockwise ? 1.0f : 0.0f);
   const Rect& r = item.screenRect;
+  // Corners as wide as their share of the shorter side, so they stay round on long buttons.
+  float slice = GlTextures::SliceBorder(image.sprite);
+  SetSlice(slice * std::min(r.width, r.height), slice);
   DrawQuad(r.x, r.y, r.width, r.height, textures_.Sprite(image.sprite));
 }
 
 int GlUiPass::DrawText(const Text& text, const CanvasItem& item, float scale) {
   SetColor(shader_.Uniform("uColor"), text.drawColor());
   glUniform1i(shader_.Uniform("uFillMethod"), 0);
+  SetSlice(0, 0);
   // Rendered at the size it shows, so glyphs stay sharp on every screen.
   int pixelHeight = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale));
   auto lines = Lines(text.text);
@@ -100,6 +105,11 @@ int GlUiPass::DrawText(const Text& text, const CanvasItem& item, float scale) {
     ++calls;
   }
   return calls;
+}
+
+void GlUiPass::SetSlice(float borderPixels, float textureBorder) const {
+  glUniform1f(shader_.Uniform("uBorder"), borderPixels);
+  glUniform1f(shader_.Uniform("uTextureBorder"), textureBorder);
 }
 
 void GlUiPass::DrawQuad(float x, float y, float width, float height, GLuint texture) const {

@@ -24,6 +24,7 @@ class GlUiPass {
   int DrawItem(const CanvasItem& item, float scale);
   void DrawImage(const Image& image, const CanvasItem& item);
   int DrawText(const Text& text, const CanvasItem& item, float scale);
+  void SetSlice(float borderPixels, float textureBorder) const;
   void DrawQuad(float x, float y, float width, float height, GLuint texture) const;
 
   GlTextures& textures_;

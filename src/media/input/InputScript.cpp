@@ -1,5 +1,6 @@
 #include "media/input/InputScript.h"
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -27,6 +28,12 @@ class LineReader {
     } catch (const std::exception&) {
     }
     Fail(std::string("expected ") + what + ", got \"" + word + "\"");
+  }
+  // Finger ids are whole and not negative: the mouse is the pointer -1.
+  int FingerId() {
+    float value = Number("a finger id");
+    if (value < 0 || value != std::floor(value)) Fail("a finger id is a whole number from 0 up");
+    return static_cast<int>(value);
   }
   Vector2 Position() {
     float x = Number("an x position");
@@ -123,10 +130,10 @@ class ScriptBuilder {
     if (action != "down" && action != "move" && action != "up") {
       reader.Fail("expected down, move or up, got \"" + action + "\"");
     }
-    float finger = reader.Number("a finger id");
+    int finger = reader.FingerId();
     Vector2 position = reader.Position();
     reader.End();
-    Add({type, Key::A, 0, static_cast<int>(finger), position});
+    Add({type, Key::A, 0, finger, position});
   }
   void Press(LineReader& reader) {
     std::string path = reader.Word("a path such as Canvas/Menu/Play");

@@ -18,7 +18,13 @@ void Camera::Describe(ComponentKind& kind) {
       .Field("clearDepthOnly", &Camera::clearDepthOnly);
 }
 
-Camera* Camera::main(const World& world) { return world.FindFirst<Camera>(); }
+// A disabled camera (a loading screen's, switched off once the level shows) hands the role on.
+Camera* Camera::main(const World& world) {
+  for (Camera* camera : world.FindAll<Camera>()) {
+    if (camera->isEnabled()) return camera;
+  }
+  return nullptr;
+}
 
 int Camera::pixelWidth() const { return Screen::Of(world()).width(); }
 int Camera::pixelHeight() const { return Screen::Of(world()).height(); }

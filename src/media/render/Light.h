@@ -8,7 +8,7 @@ namespace grombolt {
 class ComponentKind;
 
 // The scene's directional light, shining along its object's +Z, with the ambient light of the
-// scene. The first active light is used.
+// scene. The first active, enabled light is used.
 class Light : public Component {
  public:
   static void Describe(ComponentKind& kind);

@@ -1,5 +1,9 @@
 #include "media/render/MaterialLibrary.h"
 
+#include <algorithm>
+#include <array>
+#include <string_view>
+
 #include "engine/ContentError.h"
 #include "engine/FieldCodec.h"
 #include "engine/JsonFile.h"
@@ -32,6 +36,17 @@ void ReadMember(const Json& entry, const char* field, T& out, ReadContext& conte
   }
 }
 
+// A misspelt setting would otherwise leave the material plain without a word.
+void MustBeKnownSettings(const Json& entry, const std::string& where, const std::string& name) {
+  static constexpr std::array<std::string_view, 5> kKnown{"color", "texture", "textureScale", "textureOffset", "unlit"};
+  if (!entry.is_object()) throw ContentError(where, name, "", "expected an object of material settings");
+  for (const auto& [key, value] : entry.items()) {
+    if (std::find(kKnown.begin(), kKnown.end(), key) == kKnown.end()) {
+      throw ContentError(where, name, key, "no such material setting (color, texture, textureScale, textureOffset, unlit)");
+    }
+  }
+}
+
 }  // namespace
 
 MaterialLibrary& MaterialLibrary::Of(const World& world) {
@@ -49,6 +64,7 @@ void MaterialLibrary::Load(const std::filesystem::path& contentFolder) {
   ProjectSettings project = ProjectSettings::Defaults();
   NoTemplates context(project);
   for (const auto& [name, entry] : document.items()) {
+    MustBeKnownSettings(entry, where, name);
     Material& material = Shared(name);
     ReadMember(entry, "color", material.color, context, where, name);
     ReadMember(entry, "texture", material.texture, context, where, name);

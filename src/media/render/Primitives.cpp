@@ -23,11 +23,15 @@ void Lathe(MeshData& mesh, const std::vector<ProfilePoint>& profile) {
   const auto rows = static_cast<std::uint32_t>(profile.size());
   for (std::uint32_t row = 0; row < rows; ++row) {
     const ProfilePoint& p = profile[row];
+    // Only one triangle of each segment reaches a tip (radius 0): the one that closes the segment
+    // before it in the last row, the one after it in the first. Its normal points halfway round
+    // that segment, so a cone shades smoothly up to its point instead of in stripes.
+    float tipShift = p.radius > 0 ? 0.0f : row + 1 == rows ? -0.5f : 0.5f;
     for (int s = 0; s <= kSegments; ++s) {
       float angle = 2 * kPi * static_cast<float>(s) / kSegments;
-      float c = std::cos(angle);
-      float sn = std::sin(angle);
-      mesh.AddVertex({p.radius * c, p.y, p.radius * sn}, Vector3{p.normalOut * c, p.normalUp, p.normalOut * sn}.normalized(),
+      float normalAngle = 2 * kPi * (static_cast<float>(s) + tipShift) / kSegments;
+      Vector3 normal{p.normalOut * std::cos(normalAngle), p.normalUp, p.normalOut * std::sin(normalAngle)};
+      mesh.AddVertex({p.radius * std::cos(angle), p.y, p.radius * std::sin(angle)}, normal.normalized(),
                      {static_cast<float>(s) / kSegments, static_cast<float>(row) / static_cast<float>(rows - 1)});
     }
   }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "game/battle/BaseJoystick.h"
+
+namespace grombolt {
+
+class HeroTank;
+
+// The attack stick that aims while dragged and fires on a tap, toward the last drag.
+class AttackJoystick : public BaseJoystick {
+ public:
+  Ref<HeroTank> heroTank;
+  bool isMoved = false;
+
+  void Start() override;
+  void TouchBegan(const PointerEventData& data) override;
+  void TouchMoved(const PointerEventData& data, Vector2 axis) override;
+  void TouchEnded(const PointerEventData& data, Vector3 pos) override;
+
+ protected:
+  void RefreshTransformAim(Vector2 axis);
+};
+
+}  // namespace grombolt

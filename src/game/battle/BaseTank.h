@@ -1,0 +1,102 @@
+#pragma once
+
+#include <vector>
+
+#include "game/battle/ExplosionListener.h"
+#include "platform/animation.h"
+#include "platform/audio.h"
+#include "platform/engine.h"
+#include "platform/physics.h"
+
+namespace grombolt {
+
+class BaseBullet;
+
+// The body every tank shares: it drives the hull on its rigid body, turns the hull toward where
+// it goes, aims the turret at a screen point, fires through the turret's muzzles from a few
+// independent reload slots, kicks the turret back on each shot and takes damage until destroyed.
+// Subclasses decide where to go and when to shoot.
+class BaseTank : public Component, public ExplosionListener {
+ public:
+  static constexpr float kTurnDegreesPerForce = 35;
+  static constexpr float kKickBackDistance = 0.1f;
+  static constexpr float kKickBackSeconds = 0.07f;
+  static constexpr float kHealthBarLength = 0.7f;
+  static constexpr float kHitVolume = 0.6f;
+  static constexpr float kDeathEffectSeconds = 2;
+  // An enemy's slots that start charged vary by this share of the reload, so enemies don't fire in step.
+  static constexpr float kStartReloadJitter = 0.3f;
+
+  static void Describe(ComponentKind& kind);
+
+  float moveForce = 5;
+  float maxForce = 1;
+  Ref<Rigidbody> rigBody;
+  Vector3 moveVec;
+  Ref<Object> tankTowerObject;
+  Template bulletPrefab;
+  Ref<Object> spawnerBulletTransform;
+  Ref<Animator> animator;
+  float animSpeedCorrector = 1;
+  int countBulletsIndependent = 1;
+  float reloadDuration = 1;
+  bool needStartReloading = false;
+  std::vector<float> reloadingTimes;
+  float angleTower = 0;
+  int countHealth = 3;
+  float addedAngle = 0;
+  Ref<Object> healthBar;
+  bool isHero = false;
+  Vector3 startPositionTowerObject;
+  float startAngleTowerObject = 0;
+  bool isSleepMove = false;
+  Ref<AudioSource> audioSource;
+  AudioClip shootSound;
+  float shootVolume = 1;
+  AudioClip hitSound;
+
+  int maxCountHealth() const { return maxCountHealth_; }
+  void SetMaxCountHealth(int value) { maxCountHealth_ = value; }
+
+  void ExplosionDamage(int damage) override;
+  virtual void StartInit();
+  virtual void CalculateAngleTower(Vector2 touchPos, bool needShoot);
+  void Frame() override;
+  virtual void TakeDamage(int damage, BaseBullet* bullet);
+  virtual void AddBullet(Vector3 position);
+
+  void Start() override;
+  void UpdateTankPosition();
+  void UpdateTowerRotation();
+  void SetAngleTower(Vector2 direction);
+  void Shoot(Vector2 touchPos);
+  bool IsAccessShoot(bool needSetReloadTime);
+  void MoveTo(Vector2 ax);
+  void RefreshReloadingTimes();
+  static float normalizeAngle(float value);
+  void PlayShotAnimation();
+  void TowerKickBack();
+  Routine TowerKickBack(Vector3 pos1, Vector3 pos2, float time);
+
+ protected:
+  // Spawns a shot, gives it this tank's side and launches it toward `target`.
+  BaseBullet* SpawnShot(const Template& prefab, Vector3 position, Quaternion rotation, Vector3 target);
+  // A shot from `barrel` along its orientation, with the muzzle flash.
+  void Fire(const Template& prefab, Transform& barrel, Vector3 target);
+  static void PlayMuzzleFlash(Transform& barrel);
+  void PlayEffect(const AudioClip& clip, float volume) const;
+  Transform* tower() const { return tankTowerObject ? &tankTowerObject->transform() : nullptr; }
+
+ private:
+  void FillReloadSlots();
+  void GrowReloadSlots();
+  void AnimateHull(bool resting);
+  void TurnHull(float step);
+  void ShowHealth();
+  void Die();
+  void SpawnDeathEffect();
+
+  int maxCountHealth_ = 0;
+};
+
+}  // namespace grombolt

@@ -1,0 +1,7 @@
+#include "game/battle/BattleMenu.h"
+
+namespace grombolt {
+
+bool BattleMenu::isCoop = false;
+
+}  // namespace grombolt

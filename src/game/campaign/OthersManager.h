@@ -1,0 +1,43 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "game/campaign/OthersInfo.h"
+#include "platform/engine.h"
+
+namespace grombolt {
+
+class Localization;
+
+// Keeps the player's settings (sound, music, controls, quality) in "OtherInfo.gd" and sets the
+// interface language from the device's language at start. One lives for the whole run.
+class OthersManager : public Component {
+ public:
+  static constexpr const char* kFileName = "OtherInfo.gd";
+
+  static Ref<OthersManager> instance;
+  // True on a touch platform (on a desktop only with --touch); false while there is no instance.
+  static bool IsTouchControl();
+
+  void Created() override;
+  void Start() override;
+
+  void UseControlLeftHand(bool value);
+  void SetTypeControl(const std::string& type);
+  void SetQualityLevel(const std::string& quality);
+  void Save();
+  void Load();
+  void ResetData();
+  std::filesystem::path GetSavedFilename() const;
+
+  OthersInfo info;
+  // The world's localization service, made by the first manager; the world outlives its components.
+  Localization* languageManager = nullptr;
+
+ private:
+  void SetStartLanguage();
+  void ReportSoundSwitches();
+};
+
+}  // namespace grombolt

@@ -1,0 +1,100 @@
+#include "game/projectiles/Bullet.h"
+
+#include "game/battle/BaseTank.h"
+#include "platform/render.h"
+
+namespace grombolt {
+
+void Bullet::Describe(ComponentKind& kind) {
+  BaseBullet::Describe(kind);
+  kind.Field("speed", &Bullet::speed)
+      .Field("countContactWithWalls", &Bullet::countContactWithWalls)
+      .Field("individualPrefabHitWall", &Bullet::individualPrefabHitWall);
+}
+
+void Bullet::Start() {
+  rigBody = GetComponent<Rigidbody>();
+  currentVelocity = transform().right() * speed;
+  SetVelocity(currentVelocity);
+}
+
+void Bullet::SetVelocity(Vector3 velocity) {
+  if (rigBody) rigBody->SetVelocity(velocity);
+}
+
+void Bullet::Frame() {
+  if (!stopped_) KeepSpeed();
+}
+
+void Bullet::StandStill() {
+  stopped_ = true;
+  SetVelocity(Vector3::zero());
+  if (rigBody) rigBody->SetKinematic(true);
+}
+
+// Glancing contacts slow a shell down; it picks its launch speed up again in its new direction.
+void Bullet::KeepSpeed() {
+  if (!rigBody) return;
+  Vector3 velocity = rigBody->velocity();
+  float current = velocity.magnitude();
+  if (startBulletSpeed_ == 0) startBulletSpeed_ = current;
+  if (current >= kSlowedShare * startBulletSpeed_) return;
+  Vector3 direction = current > 1e-5f ? velocity / current : Vector3::zero();
+  rigBody->SetVelocity(direction * startBulletSpeed_);
+}
+
+BaseTank* Bullet::LastEnabledTank(const Object& other) {
+  auto tanks = other.GetComponents<BaseTank>();
+  for (auto it = tanks.rbegin(); it != tanks.rend(); ++it) {
+    if ((*it)->isEnabled()) return *it;
+  }
+  return nullptr;
+}
+
+BaseTank* Bullet::FirstTank(const Object& other) { return other.GetComponent<BaseTank>(); }
+
+void Bullet::ContactBegin(const Contact& contact) {
+  if (stopped_) return;
+  const Object& other = *contact.object;
+  if (IsTank(other)) {
+    if (BaseTank* tank = LastEnabledTank(other)) tank->TakeDamage(damage, this);
+    StopShot();
+  } else if (!IsRockOrBarrel(other)) {
+    countContactWithWalls -= 1;
+    if (countContactWithWalls >= 0) {
+      Bounce(contact);
+    } else {
+      StopShot();
+    }
+  } else {
+    StopShot();
+  }
+  SpawnHitEffect();
+}
+
+void Bullet::Bounce(const Contact& contact) {
+  if (contact.points.empty()) return;
+  Vector3 n = contact.points.front().normal;
+  currentVelocity = currentVelocity - 2 * Vector3::Dot(currentVelocity, n) * n;
+  SetVelocity(currentVelocity);
+}
+
+void Bullet::StopShot() {
+  StandStill();
+  HideSprite();
+  world().Destroy(object(), kStopSeconds);
+}
+
+void Bullet::HideSprite() {
+  if (auto* sprite = object().GetComponentInChildren<SpriteRenderer>()) sprite->SetEnabled(false);
+}
+
+void Bullet::SpawnHitEffect() {
+  if (individualPrefabHitWall) {
+    SpawnEffect(individualPrefabHitWall, Quaternion::identity(), kWallEffectSeconds);
+  } else {
+    AddEffectShotWall();
+  }
+}
+
+}  // namespace grombolt

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "game/projectiles/BaseBullet.h"
+#include "platform/physics.h"
+
+namespace grombolt {
+
+class BaseTank;
+
+// The ordinary straight shell: it flies at a constant speed along its muzzle's right axis, bounces
+// off walls a set number of times, hurts the tank it hits and stops on rocks and barrels.
+class Bullet : public BaseBullet {
+ public:
+  static constexpr float kSlowedShare = 0.7f;
+  static constexpr float kStopSeconds = 0.3f;
+
+  static void Describe(ComponentKind& kind);
+
+  float speed = 6;
+  int countContactWithWalls = 1;
+  Ref<Rigidbody> rigBody;
+  Vector3 currentVelocity;
+
+  void Start() override;
+  void Frame() override;
+  void ContactBegin(const Contact& contact) override;
+
+ protected:
+  // The tank component a hit lands on: the last enabled one of the object, or the first one.
+  static BaseTank* LastEnabledTank(const Object& other);
+  static BaseTank* FirstTank(const Object& other);
+  static bool IsTank(const Object& other) { return other.CompareTag("Enemy") || other.CompareTag("Hero"); }
+  static bool IsRockOrBarrel(const Object& other) { return other.CompareTag("Barrel") || other.CompareTag("Rock"); }
+  void SetVelocity(Vector3 velocity);
+  // A stopped shot stands still where it is until it is removed, and touches nothing more.
+  void StandStill();
+  bool stopped() const { return stopped_; }
+  void Bounce(const Contact& contact);
+  void HideSprite();
+  void SpawnHitEffect();
+
+  Template individualPrefabHitWall;
+
+ private:
+  void KeepSpeed();
+  void StopShot();
+
+  float startBulletSpeed_ = 0;
+  bool stopped_ = false;
+};
+
+}  // namespace grombolt

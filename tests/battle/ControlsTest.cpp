@@ -1,0 +1,505 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BattleWorld.h"
+#include "game/battle/AimAttack.h"
+#include "game/battle/AttackButton.h"
+#include "game/battle/AttackJoystickAutoShoot.h"
+#include "game/battle/GameManager.h"
+#include "game/battle/HeroTank.h"
+#include "game/battle/MoveJoystick.h"
+#include "game/battle/TapCallback.h"
+#include "game/projectiles/BaseBullet.h"
+#include "engine/TemplateLibrary.h"
+#include "media/input/Input.h"
+#include "media/render/Camera.h"
+#include "media/render/Screen.h"
+#include "media/ui/EventSystem.h"
+#include "media/ui/RectTransform.h"
+
+namespace grombolt {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Names a table's cases after their `name`, so a failure says which row broke.
+struct CaseName {
+  template <class Case>
+  std::string operator()(const ::testing::TestParamInfo<Case>& row) const {
+    return row.param.name;
+  }
+};
+
+// Shows a row by its name rather than as bytes.
+template <class Case>
+  requires requires(const Case& c) { std::string(c.name); }
+void PrintTo(const Case& row, std::ostream* out) {
+  *out << row.name;
+}
+using std::chrono::milliseconds;
+
+std::string JsonOf(Vector3 v) {
+  return "[" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + "]";
+}
+
+// The player's tank built the way the tank templates are: a turret under a model turned so that
+// the turret's Z points down, one muzzle firing along its local +X, the arcing marker on the turret.
+std::string HeroJson(const std::string& weapon, Vector3 position) {
+  return R"({"name": "Hero", "tag": "Hero", "layer": "Hero", "position": )" + JsonOf(position) + R"(,
+    "components": [
+      {"kind": "Rigidbody", "useGravity": false, "freezePositionY": true,
+       "freezeRotationX": true, "freezeRotationY": true, "freezeRotationZ": true},
+      {"kind": "BoxCollider", "center": [0, 0.6, 0], "size": [2.4, 1.2, 2]},
+      {"kind": "HeroTank", "isHero": true, "typeBullet": ")" + weapon + R"(", "countBulletsIndependent": 3,
+       "tankTowerObject": {"object": "Hero/Model/Tower"}, "spawnerBulletTransform": {"object": "Hero/Model/Tower/Spawner"},
+       "transformAim2": {"object": "Hero/Model/Tower/Aim2"}, "bulletPrefab": {"template": "Shots/Bullet"}}],
+    "children": [{"name": "Model", "rotation": [90, 0, 0], "children": [{"name": "Tower", "children": [
+      {"name": "Aim2", "position": [-5, 0, 0]},
+      {"name": "Spawner", "rotation": [0, 0, 180], "children": [{"name": "Muzzle", "position": [1.6, 0, -0.6]}]}]}]}]})";
+}
+
+std::string EnemyJson(const std::string& name, Vector3 position) {
+  return R"(, {"name": ")" + name + R"(", "tag": "Enemy", "layer": "Enemy", "position": )" + JsonOf(position) + R"(,
+    "components": [{"kind": "Rigidbody", "useGravity": false, "isKinematic": true},
+                   {"kind": "BoxCollider", "center": [0, 0.6, 0], "size": [2, 1.2, 2]},
+                   {"kind": "TutorialTarget"}]})";
+}
+
+std::string WallJson(Vector3 position, Vector3 size) {
+  return R"(, {"name": "Wall", "tag": "Wall", "layer": "Wall", "position": )" + JsonOf(position) +
+         R"(, "components": [{"kind": "BoxCollider", "size": )" + JsonOf(size) + "}]}";
+}
+
+// A stick 300 canvas units wide in the lower left of the screen: 200 px on the test's screen, so
+// that its knob travels 100 px.
+std::string StickJson(const std::string& kind) {
+  return R"({"name": "Stick", "components": [
+      {"kind": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "anchoredPosition": [300, 300], "sizeDelta": [300, 300]},
+      {"kind": "Image", "sprite": "Circle"}, {"kind": "EventTrigger"},
+      {"kind": ")" + kind + R"(", "centerJoystick": {"object": "Canvas/Stick/Knob"}}],
+    "children": [{"name": "Knob", "components": [{"kind": "RectTransform", "sizeDelta": [80, 80]},
+                                                 {"kind": "Image", "sprite": "Circle", "raycastTarget": false}]}]})";
+}
+
+// The auto-aim panel over the whole screen with the attack button over its upper half.
+constexpr const char* kAimPanel = R"({"name": "Panel", "components": [
+    {"kind": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+    {"kind": "Image", "color": [1, 1, 1, 0]}, {"kind": "EventTrigger"},
+    {"kind": "AimAttack", "maskEnemyTanksLayer": ["Enemy", "Wall"]}],
+  "children": [{"name": "Button", "components": [
+    {"kind": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+    {"kind": "Image", "color": [1, 1, 1, 0]}, {"kind": "EventTrigger"}, {"kind": "AttackButton"}]}]})";
+
+struct Layout {
+  std::string controls;  // the canvas's children
+  bool touch = true;
+  std::string weapon = "OneBounce";
+  Vector3 heroAt{};
+  std::string others{};  // more objects, each after a comma
+};
+
+// A battle seen by the battle camera on the headless 1280×720 screen, where the canvas's scale is 2/3.
+class ControlsTest : public ::testing::Test {
+ protected:
+  void Make(const Layout& setup) {
+    Input::Of(*battle.world).SetTouchPlatform(setup.touch);
+    battle.Read(std::string("[") + kBattleCamera +
+                R"(, {"name": "Settings", "components": [{"kind": "OthersManager"}]},
+                     {"name": "GameManager", "components": [{"kind": "GameManager"}]}, )" +
+                HeroJson(setup.weapon, setup.heroAt) + setup.others +
+                R"(, {"name": "Canvas", "components": [{"kind": "Canvas"}, {"kind": "RectTransform"}], "children": [)" +
+                setup.controls + "]}]");
+    battle.Step();
+  }
+
+  HeroTank& hero() const { return battle.Get<HeroTank>("Hero"); }
+  int Shots() const { return static_cast<int>(battle.world->FindAll<BaseBullet>().size()); }
+  Vector2 ScreenOf(Vector3 world) const {
+    Vector3 p = Camera::main(*battle.world)->WorldToScreenPoint(world);
+    return {p.x, p.y};
+  }
+  Vector2 HeroOnScreen() const { return ScreenOf(hero().transform().position()); }
+  // The turret angle that aims from the tank at a screen point.
+  float AngleToward(Vector2 screen) const {
+    Vector2 s = HeroOnScreen();
+    return std::atan2(screen.y - s.y, screen.x - s.x) * kRadToDeg - 90;
+  }
+  Vector2 CentreOf(const std::string& path) const { return battle.Get<RectTransform>(path).screenRect().center(); }
+  Vector2 Rest() const { return CentreOf("Canvas/Stick"); }
+  Vector2 Knob() const {
+    Vector3 p = battle.Find("Canvas/Stick/Knob").transform().position();
+    return {p.x, p.y};
+  }
+
+  void Queue(InputEvent::Type type, Vector2 at, int finger = 0) {
+    Input::Of(*battle.world).Queue({type, Key::A, 0, finger, at});
+  }
+  void Press(Vector2 at) {
+    Queue(InputEvent::Type::TouchDown, at);
+    battle.Step();
+  }
+  void Move(Vector2 at) {
+    Queue(InputEvent::Type::TouchMove, at);
+    battle.Step();
+  }
+  void Release(Vector2 at) {
+    Queue(InputEvent::Type::TouchUp, at);
+    battle.Step();
+  }
+  void Tap(Vector2 at) {
+    Press(at);
+    Release(at);
+  }
+  void Drag(Vector2 from, Vector2 to) {
+    Press(from);
+    Move(to);
+    Release(to);
+  }
+  void Click(Vector2 at) {
+    Queue(InputEvent::Type::MouseDown, at);
+    Queue(InputEvent::Type::MouseUp, at);
+    battle.Step();
+  }
+
+  BattleWorld battle;
+};
+
+struct KnobCase {
+  const char* name;
+  Vector2 drag;  // from the knob's rest, in pixels
+  Vector2 knob;  // where the knob ends up, from its rest
+};
+
+class KnobClampTest : public ControlsTest, public ::testing::WithParamInterface<KnobCase> {};
+
+TEST_P(KnobClampTest, TheKnobStaysWithinTheRimAndItsDeflectionDrivesTheTank) {
+  Make({.controls = StickJson("MoveJoystick")});
+  const KnobCase& c = GetParam();
+  Press(Rest());
+  Move(Rest() + c.drag);
+  battle.Step();
+  Vector2 knob = Knob() - Rest();
+  EXPECT_NEAR(knob.x, c.knob.x, 0.01f);
+  EXPECT_NEAR(knob.y, c.knob.y, 0.01f);
+  // An axis (x right, y up) drives the tank along the world direction (-y, 0, x).
+  Vector3 course{-c.knob.y / 100, 0, c.knob.x / 100};
+  EXPECT_NEAR(Vector3::Distance(hero().moveVec, course), 0, 1e-4f);
+  EXPECT_NEAR(Vector3::Distance(hero().rigBody->velocity(), course * hero().moveForce), 0, 1e-3f);
+
+  Release(Rest() + c.drag);
+  battle.Step();
+  EXPECT_NEAR(Vector2::Distance(Knob(), Rest()), 0, 0.01f) << "the knob goes back to rest";
+  EXPECT_EQ(hero().rigBody->velocity(), Vector3::zero());
+}
+
+INSTANTIATE_TEST_SUITE_P(Drags, KnobClampTest,
+                         ::testing::Values(KnobCase{"FarRightClampedToTheRimDrivesTowardPlusZ", {300, 0}, {100, 0}},
+                                           KnobCase{"HalfwayUp", {0, 50}, {0, 50}},
+                                           KnobCase{"FarDownLeft", {-300, -300}, {-70.7107f, -70.7107f}}),
+                         CaseName());
+
+TEST_F(ControlsTest, OnADesktopTheKeyboardDrivesAndTheStickTakesNoPointer) {
+  Make({.controls = StickJson("MoveJoystick"), .touch = false});
+  Queue(InputEvent::Type::MouseDown, Rest());
+  Queue(InputEvent::Type::MouseMove, Rest() + Vector2{0, 90});
+  battle.Step();
+  EXPECT_NEAR(Vector2::Distance(Knob(), Rest()), 0, 0.01f);
+  EXPECT_EQ(hero().moveVec, Vector3::zero());
+
+  Input::Of(*battle.world).Queue({InputEvent::Type::KeyDown, Key::D, 0, 0, {}});
+  battle.Step(2);
+  EXPECT_NEAR(Vector3::Distance(hero().rigBody->velocity(), Vector3{0, 0, hero().moveForce}), 0, 1e-3f);
+}
+
+enum class Gesture { DragUp, Tap };
+
+struct TapCase {
+  const char* name;
+  const char* stick;
+  std::vector<Gesture> gestures;
+  int shots;
+  float angleTower;
+};
+
+class TapOrDragTest : public ControlsTest, public ::testing::WithParamInterface<TapCase> {};
+
+TEST_P(TapOrDragTest, ShotsAndAimFollowTheGestures) {
+  Make({.controls = StickJson(GetParam().stick)});
+  for (Gesture gesture : GetParam().gestures) {
+    if (gesture == Gesture::DragUp) {
+      Drag(Rest(), Rest() + Vector2{0, 200});
+    } else {
+      Tap(Rest());
+    }
+  }
+  EXPECT_EQ(Shots(), GetParam().shots);
+  EXPECT_NEAR(hero().angleTower, GetParam().angleTower, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sticks, TapOrDragTest,
+    ::testing::Values(TapCase{"ReleasingADragFiresNothing", "AttackJoystick", {Gesture::DragUp}, 0, 0},
+                      TapCase{"ATapFiresTowardTheLastDrag", "AttackJoystick", {Gesture::DragUp, Gesture::Tap}, 1, 0},
+                      TapCase{"ATapNeverDraggedFiresToTheRight", "AttackJoystick", {Gesture::Tap}, 1, -90},
+                      TapCase{"NewStickFiresOnReleasingADrag", "AttackJoystickNew", {Gesture::DragUp}, 1, 0},
+                      // Its knob jumps to the finger, so a tap at the rest fires from the rest: to the right.
+                      TapCase{"NewStickTapFiresFromTheRest", "AttackJoystickNew", {Gesture::DragUp, Gesture::Tap}, 2, -90}),
+    CaseName());
+
+// Frames of 1/64 s add up exactly, so that a call due after 0.5 s falls on a frame rather than
+// just after one.
+class AutoShootTest : public ControlsTest {
+ protected:
+  static constexpr double kExactFrame = 1.0 / 64;
+
+  void SetUp() override { Make({.controls = StickJson("AttackJoystickAutoShoot")}); }
+  void StepExactly(double seconds) {
+    for (double t = 0; t < seconds - 1e-9; t += kExactFrame) battle.world->Step(kExactFrame);
+  }
+  float now() const { return battle.world->time().time(); }
+};
+
+TEST_F(AutoShootTest, HoldingTheStickFiresEveryHalfSecondOfGameTimeUntilReleased) {
+  Press(Rest());
+  const float pressed = now();
+  std::vector<float> shotTimes;
+  for (int shots = 0; now() - pressed < 1.6f;) {
+    StepExactly(kExactFrame);
+    for (; shots < Shots(); ++shots) shotTimes.push_back(now() - pressed);
+  }
+  ASSERT_EQ(shotTimes.size(), 3u);
+  for (std::size_t i = 0; i < shotTimes.size(); ++i) EXPECT_NEAR(shotTimes[i], 0.5f * static_cast<float>(i + 1), 1e-4f);
+  EXPECT_NEAR(hero().angleTower, -90, 0.01f) << "never dragged: to the right";
+
+  Release(Rest());
+  StepExactly(1.5);
+  EXPECT_EQ(Shots(), 3) << "neither the release nor the cancelled schedule fires";
+
+  battle.world->time().SetTimeScale(0);
+  Press(Rest());
+  StepExactly(1);
+  EXPECT_EQ(Shots(), 3) << "the schedule runs in game time";
+}
+
+TEST_F(AutoShootTest, ItFiresAlongItsDragAndTheNextHoldKeepsThatDirection) {
+  Press(Rest());
+  Move(Rest() + Vector2{0, 150});
+  StepExactly(0.5);
+  EXPECT_EQ(Shots(), 1);
+  EXPECT_NEAR(hero().angleTower, 0, 0.01f);
+  Release(Rest() + Vector2{0, 150});
+
+  hero().SetAngleTower({1, 0});
+  Press(Rest());
+  StepExactly(0.5);
+  EXPECT_EQ(Shots(), 2);
+  EXPECT_NEAR(hero().angleTower, 0, 0.01f);
+}
+
+struct MarkerCase {
+  const char* name;
+  const char* weapon;
+  float drag;  // pixels right of the knob's rest; 0 for no touch
+  float marker;
+};
+
+class ArcingMarkerTest : public ControlsTest, public ::testing::WithParamInterface<MarkerCase> {};
+
+TEST_P(ArcingMarkerTest, TheMarkerSlidesAlongTheBarrelWithTheDeflection) {
+  Make({.controls = StickJson("AttackJoystick"), .weapon = GetParam().weapon});
+  if (GetParam().drag > 0) {
+    Press(Rest());
+    Move(Rest() + Vector2{GetParam().drag, 0});
+  }
+  Vector3 marker = hero().transformAim2->transform().localPosition();
+  EXPECT_NEAR(marker.x, GetParam().marker, 1e-4f);
+  EXPECT_NEAR(marker.y, 0, 1e-4f);
+  EXPECT_NEAR(marker.z, 0, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Deflections, ArcingMarkerTest,
+                         ::testing::Values(MarkerCase{"AtStart", "Curve", 0, -3}, MarkerCase{"BarelyPushed", "Curve", 12, -3},
+                                           MarkerCase{"HalfPushed", "Curve", 50, -10}, MarkerCase{"FullyPushed", "Curve", 300, -20},
+                                           MarkerCase{"FireBallHalfPushed", "FireBall", 50, -10},
+                                           MarkerCase{"StraightWeaponsLeaveIt", "OneBounce", 50, -5}),
+                         CaseName());
+
+struct AimCase {
+  const char* name;
+  const char* weapon;
+  Vector3 heroAt;
+  std::string scenery;  // enemies and walls
+  Vector3 aimed;        // the enemy the turret should turn to
+};
+
+class AutoAimTest : public ControlsTest, public ::testing::WithParamInterface<AimCase> {};
+
+TEST_P(AutoAimTest, TheTurretFollowsTheNearestEnemyItMayHit) {
+  const AimCase& c = GetParam();
+  Make({.controls = kAimPanel, .touch = false, .weapon = c.weapon, .heroAt = c.heroAt, .others = c.scenery});
+  battle.Step(2);
+  EXPECT_NEAR(hero().angleTower, AngleToward(ScreenOf(c.aimed)), 0.1f);
+  EXPECT_EQ(Shots(), 0) << "following fires nothing";
+}
+
+// Straight up the screen is world -X, right is +Z.
+const std::string kUpEight = EnemyJson("Up", {-8, 0, 0});
+const std::string kRightFive = EnemyJson("Right", {0, 0, 5});
+const std::string kWallOnTheRight = WallJson({0, 1, 2.5f}, {4, 3, 1});
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, AutoAimTest,
+    ::testing::Values(AimCase{"TheNearerOfTwo", "OneBounce", {}, kUpEight + kRightFive, {0, 0, 5}},
+                      AimCase{"TheNearerListedFirst", "OneBounce", {}, kRightFive + kUpEight, {0, 0, 5}},
+                      AimCase{"AWallHidesTheNearer", "OneBounce", {}, kUpEight + kRightFive + kWallOnTheRight, {-8, 0, 0}},
+                      AimCase{"FireBallNeedsNoLineOfSight", "FireBall", {}, kUpEight + kRightFive + kWallOnTheRight, {0, 0, 5}},
+                      AimCase{"AnEnemyAtTheWorldOriginIsATarget", "OneBounce", {4, 0, 0},
+                              EnemyJson("AtOrigin", {0, 0, 0}) + EnemyJson("Far", {4, 0, 8}), {0, 0, 0}}),
+    CaseName());
+
+class AimPauseTest : public ControlsTest {
+ protected:
+  void SetUp() override {
+    Make({.controls = kAimPanel, .touch = false, .others = kRightFive});
+    ASSERT_NEAR(hero().angleTower, -90, 0.1f);
+  }
+  AimAttack& panel() const { return battle.Get<AimAttack>("Canvas/Panel"); }
+  bool AimsAtTheEnemy() const { return std::fabs(hero().angleTower - -90) < 0.1f; }
+};
+
+TEST_F(AimPauseTest, TheButtonHoldsTheAimUntilHalfASecondOfRealTimeAfterTheFirstPress) {
+  const Vector2 first = HeroOnScreen() + Vector2{0, 300};
+  const Vector2 second = HeroOnScreen() + Vector2{-300, 100};
+  const Clock::time_point start = Clock::now();
+  Click(first);
+  EXPECT_EQ(Shots(), 1) << "the button fires at the pressed point";
+  while (Clock::now() < start + milliseconds(100)) {
+    battle.Step();
+    ASSERT_NEAR(hero().angleTower, AngleToward(first), 0.1f) << "held while the enemy is in sight";
+  }
+  Click(second);
+  EXPECT_EQ(Shots(), 2);
+  while (!AimsAtTheEnemy() && Clock::now() < start + milliseconds(2000)) {
+    ASSERT_NEAR(hero().angleTower, AngleToward(second), 0.1f);
+    std::this_thread::sleep_for(milliseconds(2));
+    battle.Step();
+  }
+  auto held = std::chrono::duration_cast<milliseconds>(Clock::now() - start).count();
+  EXPECT_TRUE(AimsAtTheEnemy());
+  EXPECT_GE(held, 500);
+  EXPECT_LT(held, 600) << "the first press's timer ends the pause, not the second's";
+}
+
+TEST_F(AimPauseTest, APressOnThePanelEndsThePauseAndFiresAtTheEnemy) {
+  Click(HeroOnScreen() + Vector2{0, 300});
+  EXPECT_TRUE(panel().pauseAim());
+  Click(HeroOnScreen() + Vector2{0, -300});
+  EXPECT_FALSE(panel().pauseAim());
+  EXPECT_EQ(Shots(), 2);
+  EXPECT_TRUE(AimsAtTheEnemy());
+}
+
+TEST_F(AimPauseTest, APauseTimerOutlivesThePanelHarmlessly) {
+  Click(HeroOnScreen() + Vector2{0, 300});
+  battle.world->Destroy(battle.Find("Canvas/Panel"));
+  battle.Step();
+  std::this_thread::sleep_for(AimAttack::kAimDelay + milliseconds(100));
+  battle.Step();
+  EXPECT_EQ(battle.world->Find("Canvas/Panel"), nullptr);
+}
+
+struct TapReportCase {
+  const char* name;
+  bool touch;
+  std::vector<std::string> reports;
+};
+
+class TapReportTest : public ControlsTest, public ::testing::WithParamInterface<TapReportCase> {};
+
+TEST_P(TapReportTest, ATutorialHearsOfTheFirstPressOnly) {
+  Make({.controls = StickJson("MoveJoystick"), .touch = GetParam().touch});
+  std::vector<std::string> reports;
+  battle.Find("Canvas/Stick").AddComponent<TapCallback>().SetValues([&reports](const std::string& name) { reports.push_back(name); },
+                                                                     "Walk");
+  battle.Step();
+  for (int i = 0; i < 3; ++i) Tap(Rest());
+  EXPECT_EQ(reports, GetParam().reports);
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, TapReportTest,
+                         ::testing::Values(TapReportCase{"Touch", true, {"Walk"}}, TapReportCase{"Desktop", false, {}}),
+                         CaseName());
+
+constexpr const char* kRawStick = R"({"name": "Stick", "components": [
+      {"kind": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "anchoredPosition": [300, 300], "sizeDelta": [300, 300]},
+      {"kind": "Image", "sprite": "Circle"},
+      {"kind": "Joystick", "bkgJoystick": {"object": "Canvas/Stick"}, "centerJoystick": {"object": "Canvas/Stick/Knob"},
+       "parentCanvas": {"object": "Canvas"}}],
+    "children": [{"name": "Knob", "components": [{"kind": "RectTransform", "sizeDelta": [80, 80]},
+                                                 {"kind": "Image", "sprite": "Circle", "raycastTarget": false}]}]})";
+
+TEST_F(ControlsTest, RawTouchesOnTheStickDriveAndATapElsewhereInTheSameFrameFires) {
+  Make({.controls = kRawStick});
+  const Vector2 onStick = Rest() + Vector2{60, 0};
+  const Vector2 elsewhere = HeroOnScreen() + Vector2{0, 300};
+  Queue(InputEvent::Type::TouchDown, onStick, 1);
+  Queue(InputEvent::Type::TouchDown, elsewhere, 2);
+  battle.Step();
+  EXPECT_NEAR(Vector3::Distance(hero().moveVec, {0, 0, 0.6f}), 0, 1e-4f);
+  EXPECT_NEAR(Vector2::Distance(Knob(), onStick), 0, 0.01f);
+  EXPECT_EQ(Shots(), 1);
+  EXPECT_NEAR(hero().angleTower, AngleToward(elsewhere), 0.01f);
+
+  battle.Step();
+  EXPECT_EQ(Shots(), 1) << "a finger that stays down fires once";
+  EXPECT_NEAR(hero().moveVec.z, 0.6f, 1e-4f);
+
+  Queue(InputEvent::Type::TouchUp, onStick, 1);
+  Queue(InputEvent::Type::TouchUp, elsewhere, 2);
+  battle.Step(2);
+  EXPECT_EQ(hero().moveVec, Vector3::zero());
+  EXPECT_NEAR(Vector2::Distance(Knob(), Rest()), 0, 0.01f);
+}
+
+class ControlsTemplateTest : public ControlsTest {
+ protected:
+  void SetUp() override {
+    battle.Read(std::string("[") + kBattleCamera + R"(, {"name": "GameManager", "components": [{"kind": "GameManager"}]}, )" +
+                HeroJson("OneBounce", {}) + "]");
+    battle.world->Spawn(battle.world->templates().Get("Battle/Controls", TemplateSource::Templates));
+    battle.Step();
+  }
+  Object* HitAt(Vector2 screen) const { return battle.world->FindSystem<EventSystem>()->Raycast(screen); }
+};
+
+TEST_F(ControlsTemplateTest, EveryControlIsInPlaceAndTakesThePointerOverItsOwnArea) {
+  auto& move = battle.Get<MoveJoystick>("Controls/MoveJoystick");
+  auto& attack = battle.Get<AttackJoystickAutoShoot>("Controls/AttackJoystickAutoShoot");
+  ASSERT_TRUE(move.centerJoystick);
+  ASSERT_TRUE(attack.centerJoystick);
+  EXPECT_GT(move.maxRadius(), 0);
+  EXPECT_EQ(attack.heroTank.get(), &hero());
+  ASSERT_NE(battle.world->Find("Controls/AimAttack")->GetComponent<AimAttack>(), nullptr);
+  ASSERT_NE(battle.world->Find("Controls/AimAttack/AttackButton")->GetComponent<AttackButton>(), nullptr);
+
+  for (const char* path : {"Controls/MoveJoystick", "Controls/AttackJoystickAutoShoot", "Controls/AimAttack/AttackButton"}) {
+    EXPECT_EQ(HitAt(CentreOf(path)), battle.world->Find(path)) << path;
+  }
+  const Screen& screen = Screen::Of(*battle.world);
+  auto at = [&screen](float x, float y) { return Vector2{x * static_cast<float>(screen.width()), y * static_cast<float>(screen.height())}; };
+  EXPECT_EQ(HitAt(at(0.75f, 0.5f)), battle.world->Find("Controls/AimAttack")) << "the right half";
+  EXPECT_EQ(HitAt(at(0.4f, 0.5f)), nullptr) << "the left half is open";
+
+  Click(CentreOf("Controls/AimAttack/AttackButton"));
+  EXPECT_TRUE(battle.Get<AimAttack>("Controls/AimAttack").pauseAim()) << "the button found its panel";
+  EXPECT_EQ(Shots(), 1);
+}
+
+}  // namespace
+}  // namespace grombolt
