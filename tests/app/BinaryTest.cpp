@@ -42,11 +42,11 @@ class BinaryTest : public ::testing::Test {
 };
 
 TEST_F(BinaryTest, DemoRunsToItsEndAndCountsRunsAcrossLaunches) {
-  RunResult first = Grombolt("--frames 400 --seed 1" + Data());
+  RunResult first = Grombolt("--scene Demo --frames 400 --seed 1" + Data());
   EXPECT_EQ(first.status, 0) << first.output;
   EXPECT_NE(first.output.find("Demo finished"), std::string::npos) << first.output;
   EXPECT_NE(first.output.find("run number 1"), std::string::npos);
-  RunResult second = Grombolt("--frames 400 --seed 1" + Data());
+  RunResult second = Grombolt("--scene Demo --frames 400 --seed 1" + Data());
   EXPECT_NE(second.output.find("run number 2"), std::string::npos) << second.output;
   std::ifstream log(folder_ / "data" / "log.txt");
   std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());

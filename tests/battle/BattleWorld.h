@@ -21,7 +21,7 @@ class BattleWorld {
  public:
   static constexpr float kFrame = 0.02f;
 
-  BattleWorld() {
+  explicit BattleWorld(std::filesystem::path dataFolder = {}) {
     ComponentRegistry& registry = ComponentRegistry::Global();
     RegisterPhysicsComponents(registry);
     RegisterMediaComponents(registry);
@@ -29,6 +29,7 @@ class BattleWorld {
     WorldSettings settings;
     settings.contentFolder = GROMBOLT_CONTENT_DIR;
     settings.project = ProjectSettings::Load(settings.contentFolder / "project.json");
+    settings.dataFolder = std::move(dataFolder);
     world = std::make_unique<World>(settings);
     MediaOptions options;
     options.headless = true;

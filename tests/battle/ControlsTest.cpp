@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "BattleWorld.h"
+#include "engine/TemplateLibrary.h"
 #include "game/battle/AimAttack.h"
 #include "game/battle/AttackButton.h"
 #include "game/battle/AttackJoystickAutoShoot.h"
-#include "game/battle/GameManager.h"
 #include "game/battle/HeroTank.h"
 #include "game/battle/MoveJoystick.h"
 #include "game/battle/TapCallback.h"
+#include "game/campaign/OthersManager.h"
 #include "game/projectiles/BaseBullet.h"
-#include "engine/TemplateLibrary.h"
 #include "media/input/Input.h"
 #include "media/render/Camera.h"
 #include "media/render/Screen.h"
@@ -27,6 +27,7 @@ namespace grombolt {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
 
 // Names a table's cases after their `name`, so a failure says which row broke.
 struct CaseName {
@@ -42,7 +43,6 @@ template <class Case>
 void PrintTo(const Case& row, std::ostream* out) {
   *out << row.name;
 }
-using std::chrono::milliseconds;
 
 std::string JsonOf(Vector3 v) {
   return "[" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + "]";
@@ -107,14 +107,14 @@ struct Layout {
 // A battle seen by the battle camera on the headless 1280×720 screen, where the canvas's scale is 2/3.
 class ControlsTest : public ::testing::Test {
  protected:
-  void Make(const Layout& setup) {
-    Input::Of(*battle.world).SetTouchPlatform(setup.touch);
+  void Make(const Layout& layout) {
+    Input::Of(*battle.world).SetTouchPlatform(layout.touch);
     battle.Read(std::string("[") + kBattleCamera +
                 R"(, {"name": "Settings", "components": [{"kind": "OthersManager"}]},
                      {"name": "GameManager", "components": [{"kind": "GameManager"}]}, )" +
-                HeroJson(setup.weapon, setup.heroAt) + setup.others +
+                HeroJson(layout.weapon, layout.heroAt) + layout.others +
                 R"(, {"name": "Canvas", "components": [{"kind": "Canvas"}, {"kind": "RectTransform"}], "children": [)" +
-                setup.controls + "]}]");
+                layout.controls + "]}]");
     battle.Step();
   }
 
@@ -405,6 +405,7 @@ TEST_F(AimPauseTest, APressOnThePanelEndsThePauseAndFiresAtTheEnemy) {
   EXPECT_TRUE(AimsAtTheEnemy());
 }
 
+// A timer that held on to the panel would touch freed memory here, which the address sanitizer reports.
 TEST_F(AimPauseTest, APauseTimerOutlivesThePanelHarmlessly) {
   Click(HeroOnScreen() + Vector2{0, 300});
   battle.world->Destroy(battle.Find("Canvas/Panel"));
@@ -467,39 +468,64 @@ TEST_F(ControlsTest, RawTouchesOnTheStickDriveAndATapElsewhereInTheSameFrameFire
   EXPECT_NEAR(Vector2::Distance(Knob(), Rest()), 0, 0.01f);
 }
 
-class ControlsTemplateTest : public ControlsTest {
+struct LayoutCase {
+  const char* typeControl;
+  bool leftHanded;
+  const char* shown;                 // the layout of the chosen control type
+  std::vector<std::string> targets;  // its controls, each taking the pointer over its own area
+};
+
+class ControlsTemplateTest : public ControlsTest, public ::testing::WithParamInterface<LayoutCase> {
  protected:
   void SetUp() override {
-    battle.Read(std::string("[") + kBattleCamera + R"(, {"name": "GameManager", "components": [{"kind": "GameManager"}]}, )" +
-                HeroJson("OneBounce", {}) + "]");
+    battle.Read(std::string("[") + kBattleCamera + R"(, {"name": "GameManager", "components": [{"kind": "GameManager"}]},
+                {"name": "Settings", "components": [{"kind": "OthersManager"}]}, )" + HeroJson("OneBounce", {}) + "]");
+    OthersManager::instance->info.typeControl = GetParam().typeControl;
+    OthersManager::instance->info.useControlLeftHand = GetParam().leftHanded;
     battle.world->Spawn(battle.world->templates().Get("Battle/Controls", TemplateSource::Templates));
     battle.Step();
   }
   Object* HitAt(Vector2 screen) const { return battle.world->FindSystem<EventSystem>()->Raycast(screen); }
+  std::string Shown(const std::string& path) const { return std::string("Controls/") + GetParam().shown + "/" + path; }
 };
 
-TEST_F(ControlsTemplateTest, EveryControlIsInPlaceAndTakesThePointerOverItsOwnArea) {
-  auto& move = battle.Get<MoveJoystick>("Controls/MoveJoystick");
-  auto& attack = battle.Get<AttackJoystickAutoShoot>("Controls/AttackJoystickAutoShoot");
-  ASSERT_TRUE(move.centerJoystick);
-  ASSERT_TRUE(attack.centerJoystick);
-  EXPECT_GT(move.maxRadius(), 0);
-  EXPECT_EQ(attack.heroTank.get(), &hero());
-  ASSERT_NE(battle.world->Find("Controls/AimAttack")->GetComponent<AimAttack>(), nullptr);
-  ASSERT_NE(battle.world->Find("Controls/AimAttack/AttackButton")->GetComponent<AttackButton>(), nullptr);
-
-  for (const char* path : {"Controls/MoveJoystick", "Controls/AttackJoystickAutoShoot", "Controls/AimAttack/AttackButton"}) {
-    EXPECT_EQ(HitAt(CentreOf(path)), battle.world->Find(path)) << path;
+TEST_P(ControlsTemplateTest, TheChosenLayoutAloneIsShownAndEachOfItsControlsTakesThePointerOverItsOwnArea) {
+  for (const char* layout : {"PadShootAutoAim", "TwoPadsAutoShoot", "TwoPadsNeedShoot", "PadTap"}) {
+    Transform* found = battle.Find("Controls").transform().Find(layout);
+    ASSERT_NE(found, nullptr) << layout;
+    EXPECT_EQ(found->object().activeSelf(), std::string(layout) == GetParam().shown) << layout;
   }
+  for (const std::string& target : GetParam().targets) {
+    EXPECT_EQ(HitAt(CentreOf(Shown(target))), battle.world->Find(Shown(target))) << target;
+  }
+  float moveX = CentreOf(Shown(GetParam().targets.empty() ? "Joystick" : "MoveJoystick")).x;
+  float half = static_cast<float>(Screen::Of(*battle.world).width()) / 2;
+  EXPECT_EQ(moveX > half, GetParam().leftHanded) << "the move stick sits on the side of the player's thumb";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, ControlsTemplateTest,
+    ::testing::Values(LayoutCase{"PadShootAutoAim", false, "PadShootAutoAim", {"MoveJoystick", "AimAttack/AttackButton"}},
+                      LayoutCase{"2PadsAutoShoot", false, "TwoPadsAutoShoot", {"MoveJoystick", "AttackJoystickAutoShoot"}},
+                      LayoutCase{"2PadsNeedShoot", true, "TwoPadsNeedShoot", {"MoveJoystick", "AttackJoystick"}},
+                      LayoutCase{"PadTap", false, "PadTap", {}},
+                      LayoutCase{"NoSuchScheme", false, "PadShootAutoAim", {"MoveJoystick"}}),
+    [](const auto& c) { return std::string(c.param.shown) + (c.param.leftHanded ? "LeftHanded" : "") + std::to_string(c.index); });
+
+class AutoAimLayoutTest : public ControlsTemplateTest {};
+
+TEST_P(AutoAimLayoutTest, TheAutoAimPanelFillsTheOtherHalfAndItsButtonFindsIt) {
   const Screen& screen = Screen::Of(*battle.world);
   auto at = [&screen](float x, float y) { return Vector2{x * static_cast<float>(screen.width()), y * static_cast<float>(screen.height())}; };
-  EXPECT_EQ(HitAt(at(0.75f, 0.5f)), battle.world->Find("Controls/AimAttack")) << "the right half";
+  EXPECT_EQ(HitAt(at(0.75f, 0.5f)), battle.world->Find(Shown("AimAttack"))) << "the right half";
   EXPECT_EQ(HitAt(at(0.4f, 0.5f)), nullptr) << "the left half is open";
-
-  Click(CentreOf("Controls/AimAttack/AttackButton"));
-  EXPECT_TRUE(battle.Get<AimAttack>("Controls/AimAttack").pauseAim()) << "the button found its panel";
+  Click(CentreOf(Shown("AimAttack/AttackButton")));
+  EXPECT_TRUE(battle.Get<AimAttack>(Shown("AimAttack")).pauseAim()) << "the button found its panel";
   EXPECT_EQ(Shots(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(NewPlayer, AutoAimLayoutTest,
+                         ::testing::Values(LayoutCase{"PadShootAutoAim", false, "PadShootAutoAim", {}}));
 
 }  // namespace
 }  // namespace grombolt

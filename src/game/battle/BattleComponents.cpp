@@ -6,6 +6,7 @@
 #include "game/battle/AttackJoystick.h"
 #include "game/battle/AttackJoystickAutoShoot.h"
 #include "game/battle/AttackJoystickNew.h"
+#include "game/battle/ControlLayout.h"
 #include "game/battle/FollowCamera.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/HeroTank.h"
@@ -33,6 +34,7 @@ void RegisterBattleComponents(ComponentRegistry& registry) {
   registry.Register<AimAttack>("AimAttack");
   registry.Register<AttackButton>("AttackButton");
   registry.Register<TapCallback>("TapCallback");
+  registry.Register<ControlLayout>("ControlLayout");
   registry.Register<Bullet>("Bullet");
   registry.Register<BulletPower>("BulletPower");
   registry.Register<BulletFrisbee>("BulletFrisbee");

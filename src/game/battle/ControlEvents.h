@@ -13,15 +13,14 @@ class ControlEvents {
   template <class Control>
   using Handler = void (Control::*)(const PointerEventData&);
 
-  // False when the object has no event trigger to add to.
+  // Nothing when the object has no event trigger.
   template <class Control>
-  static bool Add(Control& control, PointerEventType type, Handler<Control> handler) {
+  static void Add(Control& control, PointerEventType type, Handler<Control> handler) {
     auto* trigger = control.template GetComponent<EventTrigger>();
-    if (!trigger) return false;
+    if (!trigger) return;
     trigger->AddEntry(type, [target = Ref<Control>(&control), handler](const PointerEventData& data) {
       if (Control* alive = target.get()) (alive->*handler)(data);
     });
-    return true;
   }
 };
 

@@ -3,6 +3,7 @@
 #include "game/campaign/SaveFile.h"
 #include "game/campaign/SaveFileFormat.h"
 #include "game/campaign/SingleInstance.h"
+#include "game/frontend/SoundManager.h"
 #include "platform/input.h"
 #include "platform/localization.h"
 
@@ -61,17 +62,20 @@ void OthersManager::Load() {
   const auto read = [this](std::span<const std::uint8_t> bytes) { info = SaveFileFormat::ReadOthers(bytes); };
   const std::filesystem::path path = GetSavedFilename();
   if (SaveFile::Exists(path) && SaveFile::Read(path, read, SaveFile::WhenDamaged::KeepAside)) {
-    ReportSoundSwitches();
+    ApplySoundSwitches();
     return;
   }
   info = OthersInfo(0);
   Save();
 }
 
-void OthersManager::ReportSoundSwitches() {
+void OthersManager::ApplySoundSwitches() {
+  SoundManager* sound = SoundManager::instance.get();
   Log::Info("load OthersInfo");
   Log::Info(std::string("2. isSound = ") + TrueOrFalse(info.isSound));
+  if (sound && sound->soundSource) sound->soundSource->mute = !info.isSound;
   Log::Info(std::string("2. isMusic = ") + TrueOrFalse(info.isMusic));
+  if (sound && sound->bgMusicSource) sound->bgMusicSource->mute = !info.isMusic;
 }
 
 void OthersManager::ResetData() {

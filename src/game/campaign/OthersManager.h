@@ -37,7 +37,7 @@ class OthersManager : public Component {
 
  private:
   void SetStartLanguage();
-  void ReportSoundSwitches();
+  void ApplySoundSwitches();
 };
 
 }  // namespace grombolt
