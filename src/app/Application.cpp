@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
+#include "game/campaign/SaveLoad.h"
 #include "media/Media.h"
 #include "media/input/InputScript.h"
 
@@ -110,6 +111,8 @@ int Application::Run() {
   }
   RunFrames(*world);
   world->prefs().Save();
+  // The player's resources are written in the background; a quit waits for the last of them.
+  SaveLoad::WaitForWrites();
   world.reset();
   Log::CloseFile();
   return 0;

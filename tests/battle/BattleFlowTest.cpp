@@ -8,6 +8,7 @@
 #include "game/battle/BattleMenu.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/HeroTank.h"
+#include "game/campaign/LevelProgressManager.h"
 #include "game/enemies/TutorialTarget.h"
 
 namespace grombolt {
@@ -19,7 +20,10 @@ class MenuProbe : public Component, public BattleMenu {
   void Win() override { Note("Win"); }
   void GameOver() override { Note("GameOver"); }
   void RefreshCountEnemies(int count) override { Note("Count " + std::to_string(count)); }
-  void RefreshHealthBar(float percentage) override { Note("Health " + std::to_string(static_cast<int>(percentage + 0.5f))); }
+  void RefreshHealthBar(float percentage) override {
+    lastHealth = percentage;
+    Note("Health " + std::to_string(static_cast<int>(percentage + 0.5f)));
+  }
   void RefreshHealthBar2P(float percentage) override { Note("Health2P " + std::to_string(static_cast<int>(percentage + 0.5f))); }
 
   struct Call {
@@ -27,6 +31,7 @@ class MenuProbe : public Component, public BattleMenu {
     float time;
   };
   std::vector<Call> calls;
+  float lastHealth = -1;
   float TimeOf(const std::string& what) const {
     for (const Call& call : calls) {
       if (call.what == what) return call.time;
@@ -144,6 +149,34 @@ TEST_F(BattleFlowTest, TheCrewFigureAppearsOneUnitAboveThePoint) {
   ASSERT_NE(figure, nullptr);
   EXPECT_EQ(figure->transform().position(), (Vector3{2, 1, 5}));
 }
+
+struct HealthCase {
+  const char* name;
+  bool doubleHealth;
+  int damage;
+  float percentage;
+};
+
+class HealthBarTest : public ::testing::TestWithParam<HealthCase> {};
+
+TEST_P(HealthBarTest, ThePlayersHitsReachTheMenuAsTheShareOfHealthLeft) {
+  ComponentRegistry::Global().Register<MenuProbe>("MenuProbe");
+  LevelProgressManager::isDoubleHealth = GetParam().doubleHealth;
+  BattleWorld battle;
+  battle.Read(R"([{"name": "Menu", "components": [{"kind": "MenuProbe"}]},
+    {"name": "Progress", "components": [{"kind": "LevelProgressManager"}]},
+    {"name": "GameManager", "components": [{"kind": "GameManager"}]},
+    {"name": "Hero", "tag": "Hero", "components": [{"kind": "HeroTank", "isHero": true, "countHealth": 3}]}])");
+  battle.Step();
+  LevelProgressManager::isDoubleHealth = false;
+  battle.Get<HeroTank>("Hero").TakeDamage(GetParam().damage, nullptr);
+  EXPECT_NEAR(battle.Get<MenuProbe>("Menu").lastHealth, GetParam().percentage, 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hits, HealthBarTest,
+                         ::testing::Values(HealthCase{"OneOfThree", false, 1, 66.67f}, HealthCase{"OneOfSixDoubled", true, 1, 83.33f},
+                                           HealthCase{"AllOfIt", false, 3, 0}, HealthCase{"Healed", false, -1, 133.33f}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST(BattleWithoutMenu, WinsAndLosesAllTheSame) {
   LogCapture log;
