@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kSoundNames[] = {"Shot", "Hit", "Explosion", "Button", "Win", "GameOver", "Teleport", "Hide",
+const char* const kSoundNames[] = {"Shot", "Hit", "Explosion", "Engine", "Button", "Win", "GameOver", "Teleport", "Hide",
                                    "MenuMusic", "BattleMusic1", "BattleMusic2", "BattleMusic3"};
 
 std::string Bytes(const fs::path& file) {

@@ -89,6 +89,16 @@ Sound Explosion() {
   return {"Explosion", Render(1.0f, [=](float t) { return Envelope(t, 1.0f, 0.005f) * (1.6f * roar(t) + 0.5f * boom(t)); })};
 }
 
+// A tank's engine while it drives: a low putter over a rumble, whole cycles of each in one second so
+// that it loops without a seam in its tones.
+Sound Engine() {
+  auto rumble = Rumble(53, 0.05f);
+  return {"Engine", Render(1.0f, [=](float t) {
+            float putter = 0.6f + 0.4f * Sine(10 * t);
+            return putter * (0.3f * Square(50 * t) * 0.5f + 0.9f * rumble(t));
+          })};
+}
+
 Sound Button() {
   auto blip = Glide(1320, 1100, 0.07f, Sine);
   return {"Button", Render(0.08f, [=](float t) { return 0.5f * Envelope(t, 0.08f, 0.002f) * blip(t); })};
@@ -155,6 +165,7 @@ std::vector<Sound> Synth::All() {
   return {Shot(),
           Hit(),
           Explosion(),
+          Engine(),
           Button(),
           Jingle("Win", {3, 7, 10, 15, 15}, 0.13f),
           Jingle("GameOver", {-2, -5, -9, -14}, 0.28f),
