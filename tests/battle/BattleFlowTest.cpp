@@ -10,6 +10,9 @@
 #include "game/battle/HeroTank.h"
 #include "game/campaign/LevelProgressManager.h"
 #include "game/enemies/TutorialTarget.h"
+#include "media/ui/Button.h"
+#include "media/ui/Image.h"
+#include "media/ui/Text.h"
 
 namespace grombolt {
 namespace {
@@ -198,14 +201,27 @@ TEST(SandboxArena, ThePlayersTankDestroyedEndsTheBattleInAGameOver) {
   battle.Step();
   ASSERT_TRUE(GameManager::hero);
   EXPECT_EQ(GameManager::instance->enemies.size(), 5u);
+  EXPECT_EQ(battle.Get<Text>("Hud/Targets").text, "Targets left: 5");
+  EXPECT_EQ(battle.world->Find("Hud/End"), nullptr) << "hidden while the battle goes on";
+  GameManager::hero->TakeDamage(1, nullptr);
+  EXPECT_NEAR(battle.Get<Image>("Hud/Health/Fill").fillAmount, 0.8f, 1e-5f);
   GameManager::hero->TakeDamage(GameManager::hero->countHealth, nullptr);
   battle.StepSeconds(1.6f);
+  EXPECT_EQ(battle.Get<Text>("Hud/End/Message").text, "Your tank was destroyed");
   EXPECT_FALSE(GameManager::hero);
   EXPECT_TRUE(GameManager::instance->isShowWinGameOverMenu());
   EXPECT_NE(battle.world->Find("TankDestroy"), nullptr) << "the death effect is still burning";
   bool lost = false;
   for (const std::string& line : log.lines()) lost = lost || line.find("Level 0.0 ended: lose") != std::string::npos;
   EXPECT_TRUE(lost);
+
+  Ref<GameManager> ended = GameManager::instance;
+  battle.Get<Button>("Hud/End/PlayAgain").Click();
+  battle.Step(2);
+  ASSERT_TRUE(GameManager::instance);
+  EXPECT_FALSE(ended) << "the arena was loaded again";
+  EXPECT_EQ(GameManager::instance->enemies.size(), 5u);
+  EXPECT_TRUE(GameManager::hero);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "game/battle/HeroTank.h"
 #include "game/battle/Joystick.h"
 #include "game/battle/MoveJoystick.h"
+#include "game/battle/SandboxMenu.h"
 #include "game/battle/TapCallback.h"
 #include "game/enemies/TutorialTarget.h"
 #include "game/frontend/SoundManager.h"
@@ -35,6 +36,7 @@ void RegisterBattleComponents(ComponentRegistry& registry) {
   registry.Register<AttackButton>("AttackButton");
   registry.Register<TapCallback>("TapCallback");
   registry.Register<ControlLayout>("ControlLayout");
+  registry.Register<SandboxMenu>("SandboxMenu");
   registry.Register<Bullet>("Bullet");
   registry.Register<BulletPower>("BulletPower");
   registry.Register<BulletFrisbee>("BulletFrisbee");
