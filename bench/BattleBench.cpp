@@ -1,13 +1,9 @@
 #include <benchmark/benchmark.h>
 
-#include "engine/ComponentRegistry.h"
+#include "BattleWorld.h"
 #include "engine/TemplateLibrary.h"
-#include "game/GameComponents.h"
 #include "game/battle/BaseTank.h"
 #include "game/projectiles/Bullet.h"
-#include "media/Media.h"
-#include "media/MediaComponents.h"
-#include "physics/PhysicsComponents.h"
 #include "platform/engine.h"
 
 namespace grombolt {
@@ -16,24 +12,12 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 
 // The sandbox arena, headless, whose targets outlast any number of hits.
-std::unique_ptr<World> Sandbox() {
-  ComponentRegistry& registry = ComponentRegistry::Global();
-  RegisterPhysicsComponents(registry);
-  RegisterMediaComponents(registry);
-  RegisterGameComponents(registry);
-  WorldSettings settings;
-  settings.contentFolder = BENCH_CONTENT_DIR;
-  settings.project = ProjectSettings::Load(settings.contentFolder / "project.json");
-  settings.seed = 7;
-  auto world = std::make_unique<World>(settings);
-  MediaOptions options;
-  options.headless = true;
-  options.soundFolder = BENCH_SOUND_DIR;
-  Media::Install(*world, options);
-  world->scenes().LoadNow("Sandbox");
-  world->Step(kFrame);
-  for (BaseTank* tank : world->FindAll<BaseTank>()) tank->countHealth = 1000000;
-  return world;
+std::unique_ptr<BattleWorld> Sandbox() {
+  auto battle = std::make_unique<BattleWorld>();
+  battle->world->scenes().LoadNow("Sandbox");
+  battle->Step();
+  for (BaseTank* tank : battle->world->FindAll<BaseTank>()) tank->countHealth = 1000000;
+  return battle;
 }
 
 // Tops the player's shells in flight up to `shots`, each one bouncing off walls for good.
@@ -52,14 +36,15 @@ void KeepShotsInFlight(World& world, int shots) {
 
 void SandboxFrame(benchmark::State& state) {
   int shots = static_cast<int>(state.range(0));
-  auto world = Sandbox();
+  auto battle = Sandbox();
+  World& world = *battle->world;
   for (auto _ : state) {
     state.PauseTiming();
-    KeepShotsInFlight(*world, shots);
+    KeepShotsInFlight(world, shots);
     state.ResumeTiming();
-    world->Step(kFrame);
+    world.Step(kFrame);
   }
-  state.counters["objects"] = static_cast<double>(world->objectCount());
+  state.counters["objects"] = static_cast<double>(world.objectCount());
 }
 BENCHMARK(SandboxFrame)->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
 
