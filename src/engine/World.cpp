@@ -161,6 +161,7 @@ World::CreationBatch::~CreationBatch() noexcept(false) {
 void World::Attach(Component& component) {
   if (component.object().isPrototype()) return;
   components_.push_back(&component);
+  ++componentsGeneration_;
   if (!component.object().activeInHierarchy()) return;
   if (batchDepth_ > 0) {
     toAwaken_.emplace_back(&component);
@@ -348,7 +349,7 @@ void World::TearDownStrays() {
 void World::FreeDestroyed() {
   if (midFrame_) return;
   anythingDestroyed_ = false;
-  std::erase_if(components_, [](const Component* c) { return c->tornDown_; });
+  if (std::erase_if(components_, [](const Component* c) { return c->tornDown_; }) > 0) ++componentsGeneration_;
   for (auto& object : objects_) {
     if (!object->destroying_) std::erase_if(object->components_, [](const auto& c) { return c->tornDown_; });
   }

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Component.h"
@@ -62,17 +64,15 @@ class World {
   template <class T>
   std::vector<T*> FindAll(bool includeInactive = false) const {
     std::vector<T*> found;
-    for (Component* c : components_) {
-      if (c->destroying_ || (!includeInactive && !c->object().activeInHierarchy())) continue;
-      if (auto* match = dynamic_cast<T*>(c)) found.push_back(match);
+    for (const KindEntry& entry : KindIndex<T>()) {
+      if (Findable(*entry.component, includeInactive)) found.push_back(static_cast<T*>(entry.typed));
     }
     return found;
   }
   template <class T>
   T* FindFirst(bool includeInactive = false) const {
-    for (Component* c : components_) {
-      if (c->destroying_ || (!includeInactive && !c->object().activeInHierarchy())) continue;
-      if (auto* match = dynamic_cast<T*>(c)) return match;
+    for (const KindEntry& entry : KindIndex<T>()) {
+      if (Findable(*entry.component, includeInactive)) return static_cast<T*>(entry.typed);
     }
     return nullptr;
   }
@@ -166,6 +166,32 @@ class World {
   void TearDownStrays();
   void FreeDestroyed();
 
+  // Every component of a kind (subclasses included), rebuilt on the first look after components
+  // came or went: lookups by kind run every frame and must not cast every component each time.
+  struct KindEntry {
+    Component* component;
+    void* typed;  // the component as the kind's own pointer type
+  };
+  struct KindList {
+    std::uint64_t generation = 0;
+    std::vector<KindEntry> entries;
+  };
+  template <class T>
+  const std::vector<KindEntry>& KindIndex() const {
+    KindList& list = kinds_[std::type_index(typeid(T))];
+    if (list.generation != componentsGeneration_) {
+      list.entries.clear();
+      for (Component* c : components_) {
+        if (T* typed = dynamic_cast<T*>(c)) list.entries.push_back({c, typed});
+      }
+      list.generation = componentsGeneration_;
+    }
+    return list.entries;
+  }
+  static bool Findable(const Component& component, bool includeInactive) {
+    return !component.destroying_ && (includeInactive || component.object().activeInHierarchy());
+  }
+
   WorldSettings settings_;
   Time time_;
   Scheduler scheduler_;
@@ -178,6 +204,8 @@ class World {
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<std::unique_ptr<Object>> prototypes_;
   std::vector<Component*> components_;
+  mutable std::unordered_map<std::type_index, KindList> kinds_;
+  std::uint64_t componentsGeneration_ = 1;
   std::vector<Ref<Component>> toStart_;
   std::vector<Ref<Component>> toAwaken_;
   std::vector<Ref<Object>> toDestroy_;
