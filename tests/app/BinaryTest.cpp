@@ -1,31 +1,17 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "RunProgram.h"
+
 namespace grombolt {
 namespace {
 
-struct RunResult {
-  int status;
-  std::string output;
-};
-
-// Runs the real binary with its output and errors together.
-RunResult Grombolt(const std::string& arguments) {
-  std::string command = std::string(GROMBOLT_BINARY) + " " + arguments + " 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  std::string output;
-  std::array<char, 4096> buffer{};
-  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
-  int status = ::pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+// Runs the real binary.
+RunResult Grombolt(const std::string& arguments) { return RunProgram(std::string(GROMBOLT_BINARY) + " " + arguments); }
 
 class BinaryTest : public ::testing::Test {
  protected:

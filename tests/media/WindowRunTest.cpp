@@ -1,30 +1,20 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "RunProgram.h"
+
 namespace grombolt {
 namespace {
 
-struct RunResult {
-  int status;
-  std::string output;
-};
-
+// Runs the real binary in a virtual display.
 RunResult Grombolt(const std::string& arguments) {
-  std::string command = std::string("xvfb-run -a -s '-screen 0 1920x1080x24' ") + GROMBOLT_BINARY + " " + arguments + " 2>&1";
-  FILE* pipe = ::popen(command.c_str(), "r");
-  std::string output;
-  std::array<char, 4096> buffer{};
-  while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) output.append(buffer.data(), n);
-  int status = ::pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+  return RunProgram(std::string("xvfb-run -a -s '-screen 0 1920x1080x24' ") + GROMBOLT_BINARY + " " + arguments);
 }
 
 std::size_t Count(const std::string& text, const std::string& what) {

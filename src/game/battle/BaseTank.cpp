@@ -250,13 +250,13 @@ void BaseTank::Die() {
       manager->DecreaseEnemyTanks(this);
     }
     manager->AddStickmanRagdoll(transform().position());
-    SpawnDeathEffect();
+    SpawnDeathEffect(*manager);
   }
   world().Destroy(object());
 }
 
-void BaseTank::SpawnDeathEffect() {
-  const Template& effect = GameManager::instance->prefabEffectDead;
+void BaseTank::SpawnDeathEffect(const GameManager& manager) {
+  const Template& effect = manager.prefabEffectDead;
   if (effect) {
     Transform& own = effect.root()->transform();
     Vector3 p = transform().position();

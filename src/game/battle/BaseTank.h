@@ -11,6 +11,7 @@
 namespace grombolt {
 
 class BaseBullet;
+class GameManager;
 
 // The body every tank shares: it drives the hull on its rigid body, turns the hull toward where
 // it goes, aims the turret at a screen point, fires through the turret's muzzles from a few
@@ -94,7 +95,7 @@ class BaseTank : public Component, public ExplosionListener {
   void TurnHull(float step);
   void ShowHealth();
   void Die();
-  void SpawnDeathEffect();
+  void SpawnDeathEffect(const GameManager& manager);
 
   int maxCountHealth_ = 0;
 };
