@@ -72,7 +72,9 @@ std::optional<LaunchOptions> ParseCommandLine(int argc, char** argv, int& exitSt
 }
 
 void PrintComponentKinds() {
-  for (const auto& [name, kind] : ComponentRegistry::Global().kinds()) {
+  ComponentRegistry registry;
+  ComponentCatalog::RegisterAll(registry);
+  for (const auto& [name, kind] : registry.kinds()) {
     std::cout << name << '\n';
     for (const FieldInfo& field : kind->fields()) std::cout << "  " << field.name << ": " << field.typeName << '\n';
     for (const MethodInfo& method : kind->methods()) {
@@ -91,7 +93,6 @@ int Application::Main(int argc, char** argv) {
 }
 
 int Application::Run() {
-  ComponentCatalog::RegisterAll(ComponentRegistry::Global());
   if (options_.listComponents) {
     PrintComponentKinds();
     return 0;
@@ -129,6 +130,7 @@ std::unique_ptr<World> Application::MakeWorld() {
   settings.prefsFile = data / "prefs.json";
   settings.seed = options_.seed.value_or(static_cast<std::uint64_t>(std::random_device{}()));
   auto world = std::make_unique<World>(std::move(settings));
+  ComponentCatalog::RegisterAll(world->registry());
   Media::Install(*world, MediaOptionsFor(world->contentFolder()));
   std::string scene = options_.scene;
   if (scene.empty() && !world->project().buildScenes().empty()) scene = world->project().buildScenes().front();

@@ -16,13 +16,13 @@ namespace grombolt {
 class BattleWorld : public HeadlessWorld {
  public:
   explicit BattleWorld(std::filesystem::path dataFolder = {})
-      : HeadlessWorld(GameSettings(GROMBOLT_CONTENT_DIR, std::move(dataFolder)), GROMBOLT_TEST_SOUND_DIR) {}
+      : HeadlessWorld(GameSettings(GROMBOLT_CONTENT_DIR, std::move(dataFolder)), GROMBOLT_TEST_SOUND_DIR) {
+    RegisterPhysicsComponents(world->registry());
+    RegisterMediaComponents(world->registry());
+    RegisterGameComponents(world->registry());
+  }
 
   static WorldSettings GameSettings(const std::filesystem::path& content, std::filesystem::path dataFolder) {
-    ComponentRegistry& registry = ComponentRegistry::Global();
-    RegisterPhysicsComponents(registry);
-    RegisterMediaComponents(registry);
-    RegisterGameComponents(registry);
     WorldSettings settings;
     settings.contentFolder = content;
     settings.project = ProjectSettings::Load(content / "project.json");

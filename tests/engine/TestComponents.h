@@ -68,7 +68,7 @@ class SpawnOnFrame : public Component {
   bool done = false;
 };
 
-void RegisterTestComponents();
+void RegisterTestComponents(ComponentRegistry& registry);
 
 }  // namespace grombolt::test
 
