@@ -6,7 +6,6 @@
 #include <iostream>
 #include <thread>
 
-#include "app/ComponentCatalog.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/ContentError.h"
 #include "engine/DataFolder.h"
@@ -38,9 +37,10 @@ std::string ReadWindowSize(const std::string& text, LaunchOptions& options) {
   return {};
 }
 
-std::optional<LaunchOptions> ParseCommandLine(int argc, char** argv, int& exitStatus) {
+std::optional<LaunchOptions> ParseCommandLine(int argc, char** argv, const std::filesystem::path& contentFolder,
+                                              int& exitStatus) {
   LaunchOptions options;
-  options.contentFolder = GROMBOLT_CONTENT_DIR;
+  options.contentFolder = contentFolder.string();
   CLI::App cli{"Grombolt, a top-down tank action game"};
   cli.add_flag("--headless", options.headless, "Run without window, GL or audio");
   cli.add_option("--scene", options.scene, "Scene to start in (default: the first of the build list)");
@@ -83,15 +83,15 @@ void PrintComponentKinds() {
 
 }  // namespace
 
-int Application::Main(int argc, char** argv) {
+int Application::Main(int argc, char** argv, RegisterKinds registerKinds, const std::filesystem::path& contentFolder) {
   int exitStatus = 0;
-  auto options = ParseCommandLine(argc, argv, exitStatus);
+  auto options = ParseCommandLine(argc, argv, contentFolder, exitStatus);
   if (!options) return exitStatus;
-  return Application(std::move(*options)).Run();
+  return Application(std::move(*options), registerKinds).Run();
 }
 
 int Application::Run() {
-  ComponentCatalog::RegisterAll(ComponentRegistry::Global());
+  registerKinds_(ComponentRegistry::Global());
   if (options_.listComponents) {
     PrintComponentKinds();
     return 0;

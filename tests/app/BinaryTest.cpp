@@ -12,6 +12,8 @@ namespace {
 
 // Runs the real binary.
 RunResult Grombolt(const std::string& arguments) { return RunProgram(std::string(GROMBOLT_BINARY) + " " + arguments); }
+// Runs the examples' binary: the same application with the demo kinds, on the examples' content.
+RunResult Examples(const std::string& arguments) { return RunProgram(std::string(GROMBOLT_EXAMPLES) + " " + arguments); }
 
 class BinaryTest : public ::testing::Test {
  protected:
@@ -28,11 +30,11 @@ class BinaryTest : public ::testing::Test {
 };
 
 TEST_F(BinaryTest, DemoRunsToItsEndAndCountsRunsAcrossLaunches) {
-  RunResult first = Grombolt("--scene Demo --frames 400 --seed 1" + Data());
+  RunResult first = Examples("--scene Demo --frames 400 --seed 1" + Data());
   EXPECT_EQ(first.status, 0) << first.output;
   EXPECT_NE(first.output.find("Demo finished"), std::string::npos) << first.output;
   EXPECT_NE(first.output.find("run number 1"), std::string::npos);
-  RunResult second = Grombolt("--scene Demo --frames 400 --seed 1" + Data());
+  RunResult second = Examples("--scene Demo --frames 400 --seed 1" + Data());
   EXPECT_NE(second.output.find("run number 2"), std::string::npos) << second.output;
   std::ifstream log(folder_ / "data" / "log.txt");
   std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
@@ -41,14 +43,14 @@ TEST_F(BinaryTest, DemoRunsToItsEndAndCountsRunsAcrossLaunches) {
 
 TEST_F(BinaryTest, BadInputExitsWithTwoAndSaysWhere) {
   Write("project.json", R"({"scenes": ["Level", "Typo"]})");
-  Write("scenes/Level.json", R"({"objects": [{"name": "Spawner", "components": [{"kind": "DemoSpawner", "intervall": 1}]}]})");
+  Write("scenes/Level.json", R"({"objects": [{"name": "Spawner", "components": [{"kind": "FollowCamera", "bLef": 1}]}]})");
   Write("scenes/Typo.json", R"({"objects": [)");
   struct Case {
     std::string arguments;
     std::string expected;
   } cases[] = {
       {"--scene Nowhere" + Data(), "\"Nowhere\" is not in the build list"},
-      {"--scene Level" + Content() + Data(), "Level.json: object \"Spawner\", field \"intervall\""},
+      {"--scene Level" + Content() + Data(), "Level.json: object \"Spawner\", field \"bLef\""},
       {"--scene Typo" + Content() + Data(), "Typo.json: [json.exception.parse_error"},
       {"--frames 0" + Data(), "--frames"},
       {"--data /dev/null/sub --frames 1", "The data folder /dev/null/sub cannot be created"},
@@ -67,7 +69,8 @@ TEST_F(BinaryTest, BadInputExitsWithTwoAndSaysWhere) {
 TEST_F(BinaryTest, ListsTheComponentKindsAndTheirFields) {
   RunResult run = Grombolt("--list-components");
   EXPECT_EQ(run.status, 0);
-  EXPECT_NE(run.output.find("DemoSpawner\n  prefab: template"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("FollowCamera\n  target: reference\n  bLeft: float"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("DemoSpawner"), std::string::npos) << "the demos are not the game's";
 }
 
 }  // namespace

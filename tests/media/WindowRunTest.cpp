@@ -12,7 +12,7 @@
 namespace grombolt {
 namespace {
 
-// Runs the real binary in a virtual display.
+// Runs the examples' binary (the game's application with the demo kinds) in a virtual display.
 RunResult Grombolt(const std::string& arguments) {
   return RunProgram(std::string("xvfb-run -a -s '-screen 0 1920x1080x24' ") + GROMBOLT_BINARY + " " + arguments);
 }
