@@ -1,7 +1,7 @@
 #pragma once
 
 // What the game sees of its engine: objects and components, scenes and templates, time, routines
-// and scheduled calls, chance, stored settings, atomic file writes and the debug log.
+// and scheduled calls, real-time timers, chance, stored settings, atomic file writes and the debug log.
 
 #include "engine/AsyncOperation.h"
 #include "engine/AtomicFile.h"
@@ -14,6 +14,7 @@
 #include "engine/Object.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
+#include "engine/RealTimer.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/SceneInstance.h"
