@@ -1,6 +1,7 @@
 #include "PhysicsTest.h"
 
 #include "engine/ContentReader.h"
+#include "platform/scenes.h"
 
 namespace grombolt::test {
 namespace {
