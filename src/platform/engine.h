@@ -1,9 +1,10 @@
 #pragma once
 
 // What the game sees of its engine: objects and components, templates, time, routines and
-// scheduled calls, chance, stored settings, atomic file writes and the debug log. Headers see only
-// this; a component's schema (platform/schema.h) and scene loading (platform/scenes.h) are
-// included by the .cpp files that need them, so that no game header pulls in the JSON library.
+// scheduled calls, real-time timers, chance, stored settings, atomic file writes and the debug log.
+// Headers see only this; a component's schema (platform/schema.h) and scene loading
+// (platform/scenes.h) are included by the .cpp files that need them, so that no game header pulls
+// in the JSON library.
 
 #include "engine/AsyncOperation.h"
 #include "engine/AtomicFile.h"
@@ -15,6 +16,7 @@
 #include "engine/Object.h"
 #include "engine/Prefs.h"
 #include "engine/Random.h"
+#include "engine/RealTimer.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/SceneInstance.h"
