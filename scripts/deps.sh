@@ -34,14 +34,19 @@ configure_and_build() {
   local dir=$1 target=${2:-all}
   shift $(( $# < 2 ? $# : 2 ))
   local log=$dir/build.log note="Rebuilding Grombolt..."
-  if [ ! -f "$dir/CMakeCache.txt" ]; then
-    echo "Building Grombolt (first build, a minute or two)..." >&2
-    note=
-  fi
   mkdir -p "$dir"
-  if ! cmake -S "$GROMBOLT_ROOT" -B "$dir" "$@" >"$log" 2>&1; then
-    report_build_failure "$log" "Configuring"
-    return 1
+  : >"$log"
+  if [ $# -eq 0 ] && { [ -f "$dir/Makefile" ] || [ -f "$dir/build.ninja" ]; }; then
+    : # a generated build configures itself again when a CMakeLists.txt changes
+  else
+    if [ ! -f "$dir/CMakeCache.txt" ]; then
+      echo "Building Grombolt (first build, a minute or two)..." >&2
+      note=
+    fi
+    if ! cmake -S "$GROMBOLT_ROOT" -B "$dir" "$@" >"$log" 2>&1; then
+      report_build_failure "$log" "Configuring"
+      return 1
+    fi
   fi
   if ! cmake --build "$dir" --target "$target" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" 2>&1 |
       announce_work "$note" >>"$log"; then
