@@ -28,7 +28,7 @@ class Application {
   int Run();
   std::unique_ptr<World> MakeWorld();
   void RunFrames(World& world);
-  MediaOptions MediaOptionsFor(const std::filesystem::path& content) const;
+  MediaOptions MediaOptionsFor() const;
 
   LaunchOptions options_;
   RegisterKinds registerKinds_;
