@@ -13,7 +13,6 @@
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
-#include "game/campaign/SaveLoad.h"
 #include "media/Media.h"
 #include "media/input/InputScript.h"
 
@@ -111,8 +110,7 @@ int Application::Run() {
   }
   RunFrames(*world);
   world->prefs().Save();
-  // The player's resources are written in the background; a quit waits for the last of them.
-  SaveLoad::WaitForWrites();
+  // The world waits for its background writes before it goes.
   world.reset();
   Log::CloseFile();
   return 0;

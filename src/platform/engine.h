@@ -1,10 +1,11 @@
 #pragma once
 
 // What the game sees of its engine: objects and components, scenes and templates, time, routines
-// and scheduled calls, chance, stored settings, atomic file writes and the debug log.
+// and scheduled calls, chance, stored settings, atomic and background file writes and the debug log.
 
 #include "engine/AsyncOperation.h"
 #include "engine/AtomicFile.h"
+#include "engine/BackgroundFileWriter.h"
 #include "engine/Component.h"
 #include "engine/ComponentKind.h"
 #include "engine/ComponentRegistry.h"
