@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <ostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "BattleWorld.h"
@@ -25,9 +23,6 @@
 
 namespace grombolt {
 namespace {
-
-using Clock = std::chrono::steady_clock;
-using std::chrono::milliseconds;
 
 // Names a table's cases after their `name`, so a failure says which row broke.
 struct CaseName {
@@ -373,28 +368,36 @@ class AimPauseTest : public ControlsTest {
   bool AimsAtTheEnemy() const { return std::fabs(hero().angleTower - -90) < 0.1f; }
 };
 
-TEST_F(AimPauseTest, TheButtonHoldsTheAimUntilHalfASecondOfRealTimeAfterTheFirstPress) {
+struct PauseCase {
+  const char* name;
+  float timeScale;  // of the game while the aim is held
+};
+
+class AimPauseTimeTest : public AimPauseTest, public ::testing::WithParamInterface<PauseCase> {};
+
+TEST_P(AimPauseTimeTest, TheButtonHoldsTheAimUntilHalfASecondOfRealTimeAfterTheFirstPress) {
   const Vector2 first = HeroOnScreen() + Vector2{0, 300};
   const Vector2 second = HeroOnScreen() + Vector2{-300, 100};
-  const Clock::time_point start = Clock::now();
   Click(first);
+  const double pressed = battle.world->time().unscaledTimeAsDouble();
   EXPECT_EQ(Shots(), 1) << "the button fires at the pressed point";
-  while (Clock::now() < start + milliseconds(100)) {
-    battle.Step();
-    ASSERT_NEAR(hero().angleTower, AngleToward(first), 0.1f) << "held while the enemy is in sight";
-  }
+  battle.world->time().SetTimeScale(GetParam().timeScale);
+  battle.Step(5);
+  EXPECT_NEAR(hero().angleTower, AngleToward(first), 0.1f) << "held while the enemy is in sight";
   Click(second);
   EXPECT_EQ(Shots(), 2);
-  while (!AimsAtTheEnemy() && Clock::now() < start + milliseconds(2000)) {
+  while (!AimsAtTheEnemy() && battle.world->time().unscaledTimeAsDouble() < pressed + 2) {
     ASSERT_NEAR(hero().angleTower, AngleToward(second), 0.1f);
-    std::this_thread::sleep_for(milliseconds(2));
     battle.Step();
   }
-  auto held = std::chrono::duration_cast<milliseconds>(Clock::now() - start).count();
+  double held = battle.world->time().unscaledTimeAsDouble() - pressed;
   EXPECT_TRUE(AimsAtTheEnemy());
-  EXPECT_GE(held, 500);
-  EXPECT_LT(held, 600) << "the first press's timer ends the pause, not the second's";
+  EXPECT_GE(held, AimAttack::kAimDelaySeconds - 1e-6);
+  EXPECT_LE(held, AimAttack::kAimDelaySeconds + 2 * HeadlessWorld::kFrame) << "the first press's half second ends it, not the second's";
 }
+
+INSTANTIATE_TEST_SUITE_P(GameTime, AimPauseTimeTest,
+                         ::testing::Values(PauseCase{"Running", 1}, PauseCase{"Paused", 0}), CaseName());
 
 TEST_F(AimPauseTest, APressOnThePanelEndsThePauseAndFiresAtTheEnemy) {
   Click(HeroOnScreen() + Vector2{0, 300});
@@ -405,13 +408,22 @@ TEST_F(AimPauseTest, APressOnThePanelEndsThePauseAndFiresAtTheEnemy) {
   EXPECT_TRUE(AimsAtTheEnemy());
 }
 
-// A timer that held on to the panel would touch freed memory here, which the address sanitizer reports.
-TEST_F(AimPauseTest, APauseTimerOutlivesThePanelHarmlessly) {
+TEST_F(AimPauseTest, AHiddenPanelShownAgainFollowsTheEnemyAtOnce) {
+  Click(HeroOnScreen() + Vector2{0, 300});
+  Object& shown = battle.Find("Canvas/Panel");
+  shown.SetActive(false);
+  battle.Step();
+  shown.SetActive(true);
+  battle.Step();
+  EXPECT_FALSE(panel().pauseAim());
+  EXPECT_TRUE(AimsAtTheEnemy());
+}
+
+// A timer that fired on a freed panel would touch freed memory here, which the address sanitizer reports.
+TEST_F(AimPauseTest, APauseTimerEndsWithItsPanel) {
   Click(HeroOnScreen() + Vector2{0, 300});
   battle.world->Destroy(battle.Find("Canvas/Panel"));
-  battle.Step();
-  std::this_thread::sleep_for(AimAttack::kAimDelay + milliseconds(100));
-  battle.Step();
+  battle.StepSeconds(1);
   EXPECT_EQ(battle.world->Find("Canvas/Panel"), nullptr);
 }
 
@@ -511,6 +523,40 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{"PadTap", false, "PadTap", {}},
                       LayoutCase{"NoSuchScheme", false, "PadShootAutoAim", {"MoveJoystick"}}),
     [](const auto& c) { return std::string(c.param.shown) + (c.param.leftHanded ? "LeftHanded" : "") + std::to_string(c.index); });
+
+struct HandCase {
+  const char* name;
+  bool leftHanded;
+};
+
+class PadTapTest : public ControlsTest, public ::testing::WithParamInterface<HandCase> {
+ protected:
+  void SetUp() override {
+    Input::Of(*battle.world).SetTouchPlatform(true);
+    battle.Read(std::string("[") + kBattleCamera + R"(, {"name": "GameManager", "components": [{"kind": "GameManager"}]},
+                {"name": "Settings", "components": [{"kind": "OthersManager"}]}, )" + HeroJson("OneBounce", {}) + "]");
+    OthersManager::instance->info.typeControl = "PadTap";
+    OthersManager::instance->info.useControlLeftHand = GetParam().leftHanded;
+    battle.world->Spawn(battle.world->templates().Get("Battle/Controls", TemplateSource::Templates));
+    battle.Step();
+  }
+};
+
+// The stick's rim is 320 canvas units wide, 213 px on the test's screen: 60 px is 90 of its 160.
+TEST_P(PadTapTest, AFingerOnTheStickWhereverItIsDrawnDrivesAndFiresNothing) {
+  const Vector2 centre = CentreOf("Controls/PadTap/Joystick");
+  Press(centre + Vector2{60, 0});
+  EXPECT_NEAR(Vector3::Distance(hero().moveVec, {0, 0, 90.0f / 160}), 0, 1e-3f);
+  EXPECT_EQ(Shots(), 0);
+  Release(centre + Vector2{60, 0});
+  battle.Step();
+  EXPECT_EQ(hero().moveVec, Vector3::zero());
+  Tap(HeroOnScreen() + Vector2{0, 200});
+  EXPECT_EQ(Shots(), 1) << "a tap off the stick fires";
+}
+
+INSTANTIATE_TEST_SUITE_P(Hands, PadTapTest,
+                         ::testing::Values(HandCase{"RightHanded", false}, HandCase{"LeftHanded", true}), CaseName());
 
 class AutoAimLayoutTest : public ControlsTemplateTest {};
 

@@ -57,7 +57,11 @@ class BaseTank : public Component, public ExplosionListener {
   AudioClip hitSound;
 
   int maxCountHealth() const { return maxCountHealth_; }
-  void SetMaxCountHealth(int value) { maxCountHealth_ = value; }
+  void SetMaxCountHealth(int value) {
+    maxCountHealth_ = value;
+    fullHealthKnown_ = true;
+  }
+  bool isDestroyed() const { return isDestroyed_; }
 
   void ExplosionDamage(int damage) override;
   virtual void StartInit();
@@ -89,6 +93,10 @@ class BaseTank : public Component, public ExplosionListener {
   Transform* tower() const { return tankTowerObject ? &tankTowerObject->transform() : nullptr; }
 
  private:
+  // The health the tank was made with, taken before the first hit even when that comes before its start.
+  void RememberFullHealth();
+  // Health left as a share of the maximum, 0 when there is no maximum.
+  float HealthShare() const;
   void FillReloadSlots();
   void GrowReloadSlots();
   void AnimateHull(bool resting);
@@ -98,6 +106,8 @@ class BaseTank : public Component, public ExplosionListener {
   void SpawnDeathEffect(const GameManager& manager);
 
   int maxCountHealth_ = 0;
+  bool fullHealthKnown_ = false;
+  bool isDestroyed_ = false;
 };
 
 }  // namespace grombolt
