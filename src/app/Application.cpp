@@ -16,7 +16,6 @@
 #include "engine/ProjectSettings.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
-#include "game/campaign/SaveLoad.h"
 #include "media/Media.h"
 #include "media/input/InputScript.h"
 
@@ -146,8 +145,7 @@ int Application::Run() {
   }
   RunFrames(*world);
   world->prefs().Save();
-  // The player's resources are written in the background; a quit waits for the last of them.
-  SaveLoad::WaitForWrites();
+  // The world waits for its background writes before it goes.
   world.reset();
   Log::CloseFile();
   return 0;
