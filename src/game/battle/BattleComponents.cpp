@@ -7,6 +7,7 @@
 #include "game/battle/AttackJoystickAutoShoot.h"
 #include "game/battle/AttackJoystickNew.h"
 #include "game/battle/ControlLayout.h"
+#include "game/battle/DesktopControls.h"
 #include "game/battle/FollowCamera.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/HeroTank.h"
@@ -36,6 +37,7 @@ void RegisterBattleComponents(ComponentRegistry& registry) {
   registry.Register<AttackButton>("AttackButton");
   registry.Register<TapCallback>("TapCallback");
   registry.Register<ControlLayout>("ControlLayout");
+  registry.Register<DesktopControls>("DesktopControls");
   registry.Register<SandboxMenu>("SandboxMenu");
   registry.Register<Bullet>("Bullet");
   registry.Register<BulletPower>("BulletPower");
