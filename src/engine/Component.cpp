@@ -1,5 +1,6 @@
 #include "engine/Component.h"
 
+#include "engine/Log.h"
 #include "engine/World.h"
 
 namespace grombolt {
@@ -15,6 +16,11 @@ void Component::SetEnabled(bool enabled) {
 }
 
 void Component::Schedule(std::string name, float delay, std::function<void()> call) {
+  // Its calls were dropped when it ended; one asked for later would outlive it.
+  if (tornDown_) {
+    Log::Warning("\"" + name + "\" is not scheduled: its component on " + object_->path() + " has ended");
+    return;
+  }
   world().scheduler().Schedule(this, std::move(name), world().time().timeAsDouble() + delay, std::move(call));
 }
 

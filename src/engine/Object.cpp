@@ -33,6 +33,8 @@ void Object::Attach(std::unique_ptr<Component> component) {
 void Object::ParentChanged() {
   const Transform* parent = transform_.parent();
   if (parent && parent->object().scene_ != scene_) SetSceneRecursively(parent->object().scene_);
+  // A child given to a parent on its way out (a Destroyed callback may do it) goes with the parent.
+  if (parent && parent->object().destroying_ && !destroying_) world_.Destroy(*this);
   world_.RefreshActive(*this);
 }
 

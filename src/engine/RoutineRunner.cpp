@@ -43,8 +43,9 @@ std::size_t RoutineRunner::count() const {
 void RoutineRunner::StopWhere(const auto& predicate) {
   for (Entry& entry : entries_) {
     if (entry.finished || !predicate(entry)) continue;
-    // A routine cannot be torn down from inside its own step; it goes when the step returns.
-    if (entry.id == runningId_) {
+    // A routine cannot be torn down from inside its own step, nor from a step of one it started
+    // there: its frame is still on the stack. It goes when its step returns.
+    if (entry.running) {
       entry.stopRequested = true;
     } else {
       Finish(entry);
@@ -99,12 +100,13 @@ void RoutineRunner::ResumeWhere(Predicate isDue) {
 }
 
 void RoutineRunner::Resume(std::size_t index) {
-  std::uint64_t previous = runningId_;
-  runningId_ = entries_[index].id;
   Routine::Handle coroutine = entries_[index].coroutine;
+  entries_[index].running = true;
+  ++runningDepth_;
   coroutine.resume();
-  runningId_ = previous;
+  --runningDepth_;
   Entry& entry = entries_[index];  // the vector may have grown during the step
+  entry.running = false;
   if (coroutine.promise().error) {
     try {
       std::rethrow_exception(coroutine.promise().error);
@@ -144,7 +146,7 @@ void RoutineRunner::Finish(Entry& entry) {
 }
 
 void RoutineRunner::Compact() {
-  if (passDepth_ > 0 || runningId_ != 0) return;
+  if (passDepth_ > 0 || runningDepth_ > 0) return;
   std::erase_if(entries_, [](const Entry& e) { return e.finished; });
 }
 

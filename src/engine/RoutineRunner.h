@@ -38,6 +38,7 @@ class RoutineRunner {
     Wait::Kind kind = Wait::Kind::NextFrame;
     double due = 0;
     std::uint64_t stamp = 0;  // frame or physics step in which it last suspended
+    bool running = false;  // in a step now, perhaps one that started the routine running inside it
     bool stopRequested = false;
     bool finished = false;
   };
@@ -54,7 +55,7 @@ class RoutineRunner {
   const Time& time_;
   std::vector<Entry> entries_;
   std::uint64_t nextId_ = 1;
-  std::uint64_t runningId_ = 0;
+  int runningDepth_ = 0;
   int passDepth_ = 0;
 };
 

@@ -160,7 +160,8 @@ void SceneManager::UnloadAll() {
 }
 
 void SceneManager::Unload(SceneInstance& scene) {
-  world_.DestroyNow(world_.RootsOf(&scene));
+  // Destroyed callbacks may make objects in the scene on its way out; they go with it.
+  for (auto roots = world_.RootsOf(&scene); !roots.empty(); roots = world_.RootsOf(&scene)) world_.DestroyNow(roots);
   scene.MarkUnloaded();
   std::erase_if(scenes_, [&scene](const auto& s) { return s.get() == &scene; });
   if (active_ == &scene) active_ = scenes_.empty() ? nullptr : scenes_.front().get();

@@ -162,12 +162,15 @@ void World::Attach(Component& component) {
   if (component.object().isPrototype()) return;
   components_.push_back(&component);
   ++componentsGeneration_;
-  if (!component.object().activeInHierarchy()) return;
-  if (batchDepth_ > 0) {
-    toAwaken_.emplace_back(&component);
-  } else {
-    Awaken(component);
+  if (component.object().activeInHierarchy()) {
+    if (batchDepth_ > 0) {
+      toAwaken_.emplace_back(&component);
+    } else {
+      Awaken(component);
+    }
   }
+  // Given to an object on its way out, it goes with it and takes no steps.
+  if (component.object().destroying_) component.destroying_ = true;
 }
 
 void World::Awaken(Component& component) {

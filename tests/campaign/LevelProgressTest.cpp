@@ -6,6 +6,7 @@
 #include "CampaignTest.h"
 #include "game/campaign/LevelProgressManager.h"
 #include "game/campaign/SaveFileFormat.h"
+#include "platform/scenes.h"
 
 namespace grombolt::test {
 namespace {

@@ -9,6 +9,7 @@
 #include "game/campaign/SaveLoad.h"
 #include "platform/input.h"
 #include "platform/localization.h"
+#include "platform/scenes.h"
 
 namespace grombolt::test {
 namespace {

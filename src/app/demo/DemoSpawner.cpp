@@ -1,5 +1,7 @@
 #include "app/demo/DemoSpawner.h"
 
+#include "platform/schema.h"
+
 namespace grombolt {
 
 void DemoSpawner::Describe(ComponentKind& kind) {

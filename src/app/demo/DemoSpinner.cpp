@@ -1,5 +1,7 @@
 #include "app/demo/DemoSpinner.h"
 
+#include "platform/schema.h"
+
 namespace grombolt {
 
 void DemoSpinner::Describe(ComponentKind& kind) { kind.Field("degreesPerSecond", &DemoSpinner::degreesPerSecond); }

@@ -1,5 +1,7 @@
 #include "app/demo/DemoSummary.h"
 
+#include "platform/schema.h"
+
 #include <cstdio>
 
 namespace grombolt {

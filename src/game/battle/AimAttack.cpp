@@ -5,6 +5,7 @@
 #include "game/battle/HeroTank.h"
 #include "game/battle/ScreenAim.h"
 #include "platform/physics.h"
+#include "platform/schema.h"
 
 namespace grombolt {
 

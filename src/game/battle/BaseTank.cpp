@@ -3,10 +3,11 @@
 #include <cmath>
 
 #include "game/battle/GameManager.h"
-#include "game/frontend/SoundManager.h"
 #include "game/campaign/OthersManager.h"
+#include "game/frontend/SoundManager.h"
 #include "game/projectiles/BaseBullet.h"
 #include "platform/render.h"
+#include "platform/schema.h"
 
 namespace grombolt {
 

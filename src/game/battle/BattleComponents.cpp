@@ -20,6 +20,7 @@
 #include "game/projectiles/BulletFrisbee.h"
 #include "game/projectiles/BulletPower.h"
 #include "game/projectiles/ExplosionFrisbee.h"
+#include "platform/schema.h"
 
 namespace grombolt {
 

@@ -1,6 +1,7 @@
 #include "game/battle/ControlLayout.h"
 
 #include "game/campaign/OthersManager.h"
+#include "platform/schema.h"
 #include "platform/ui.h"
 
 namespace grombolt {

@@ -6,6 +6,7 @@
 #include "game/battle/GameManager.h"
 #include "game/battle/HeroTank.h"
 #include "platform/render.h"
+#include "platform/schema.h"
 
 namespace grombolt {
 

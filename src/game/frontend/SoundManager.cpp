@@ -1,6 +1,7 @@
 #include "game/frontend/SoundManager.h"
 
 #include "game/campaign/OthersManager.h"
+#include "platform/schema.h"
 
 namespace grombolt {
 

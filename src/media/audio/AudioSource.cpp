@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/ComponentKind.h"
+#include "media/audio/AudioFields.h"
 
 namespace grombolt {
 
