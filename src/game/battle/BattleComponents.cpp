@@ -6,6 +6,7 @@
 #include "game/battle/AttackJoystickAutoShoot.h"
 #include "game/battle/AttackJoystickNew.h"
 #include "game/battle/ControlLayout.h"
+#include "game/battle/DesktopControls.h"
 #include "game/battle/FollowCamera.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/HeroTank.h"
@@ -30,6 +31,7 @@ void RegisterBattleComponents(ComponentRegistry& registry) {
   registry.Register<AttackButton>("AttackButton");
   registry.Register<TapCallback>("TapCallback");
   registry.Register<ControlLayout>("ControlLayout");
+  registry.Register<DesktopControls>("DesktopControls");
   registry.Register<SandboxMenu>("SandboxMenu");
 }
 
