@@ -3,6 +3,7 @@
 #include "engine/ProjectSettings.h"
 #include "engine/TemplateLibrary.h"
 #include "platform/engine.h"
+#include "platform/schema.h"
 
 namespace grombolt {
 namespace {

@@ -1,11 +1,11 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <nlohmann/json.hpp>
 
 #include "physics/PhysicsComponents.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
+#include "platform/schema.h"
 
 namespace grombolt {
 namespace {
@@ -41,7 +41,7 @@ class ContactCounter : public Component {
 
 std::unique_ptr<World> MakeArena() {
   WorldSettings settings;
-  settings.project = ProjectSettings::Parse(nlohmann::json::parse(R"({"layers": ["Default"]})"), "bench");
+  settings.project = ProjectSettings::Parse(R"({"layers": ["Default"]})", "bench");
   auto world = std::make_unique<World>(settings);
   RegisterPhysicsComponents(world->registry());
   Object& floor = world->CreateObject("Floor");

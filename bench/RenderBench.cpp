@@ -9,6 +9,7 @@
 #include "media/MediaComponents.h"
 #include "platform/engine.h"
 #include "platform/render.h"
+#include "platform/schema.h"
 #include "platform/ui.h"
 
 // Frames of a full battle as the player sees it, drawn by the real renderer into a real window

@@ -9,6 +9,7 @@
 #include "engine/CloneMap.h"
 #include "engine/Component.h"
 #include "engine/ContentError.h"
+#include "engine/EnumNames.h"
 #include "engine/LayerMask.h"
 #include "engine/ProjectSettings.h"
 #include "engine/ReadContext.h"
@@ -21,14 +22,6 @@
 namespace grombolt {
 
 using Json = nlohmann::json;
-
-// Names of an enumeration's values in order, for content that spells them out:
-//   template <> struct EnumNames<Mode> { static constexpr std::array names{"Off", "On"}; };
-template <class E>
-struct EnumNames;
-
-template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires { EnumNames<E>::names; };
 
 // What a value is, for error messages: scalars in full, lists and objects by kind only, as they
 // may be nested too deep to print.

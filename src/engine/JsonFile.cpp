@@ -16,4 +16,12 @@ nlohmann::json JsonFile::Read(const std::filesystem::path& file) {
   }
 }
 
+nlohmann::json JsonFile::Parse(std::string_view text, const std::string& name) {
+  try {
+    return nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception& e) {
+    throw ContentError(name, "", "", e.what());
+  }
+}
+
 }  // namespace grombolt

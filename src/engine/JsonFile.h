@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
 
 namespace grombolt {
 
@@ -9,6 +11,8 @@ namespace grombolt {
 class JsonFile {
  public:
   static nlohmann::json Read(const std::filesystem::path& file);
+  // The same for content already in memory; `name` stands for the file in errors.
+  static nlohmann::json Parse(std::string_view text, const std::string& name);
 };
 
 }  // namespace grombolt

@@ -41,10 +41,15 @@ const ProjectSettings& ProjectSettings::Defaults() {
 }
 
 ProjectSettings ProjectSettings::Load(const std::filesystem::path& file) {
-  return Parse(JsonFile::Read(file), file.string());
+  return FromDocument(JsonFile::Read(file), file.string());
 }
 
-ProjectSettings ProjectSettings::Parse(const json& document, const std::string& file) {
+ProjectSettings ProjectSettings::Parse(std::string_view text, const std::string& file) {
+  return FromDocument(JsonFile::Parse(text, file), file);
+}
+
+template <class Document>
+ProjectSettings ProjectSettings::FromDocument(const Document& document, const std::string& file) {
   if (!document.is_object()) throw ContentError(file, "", "", "the project file must hold an object");
   static const std::set<std::string> known{"tags", "layers", "ignoredLayerPairs", "scenes", "fixedStep",
                                            "maximumDeltaTime", "qualityLevels"};

@@ -3,7 +3,6 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +18,8 @@ class ProjectSettings {
   static constexpr int kLayerCount = 32;
 
   static ProjectSettings Load(const std::filesystem::path& file);
-  static ProjectSettings Parse(const nlohmann::json& document, const std::string& file);
+  // `text` is what a project file holds; `file` names it in errors.
+  static ProjectSettings Parse(std::string_view text, const std::string& file);
   // "Untagged" and the layer "Default" only; every layer touches every other.
   static const ProjectSettings& Defaults();
 
@@ -44,6 +44,10 @@ class ProjectSettings {
 
  private:
   ProjectSettings();
+  // Document is the JSON value type: a template, defined where it is used, so that this header
+  // (which every component sees through World) needs no JSON library.
+  template <class Document>
+  static ProjectSettings FromDocument(const Document& document, const std::string& file);
 
   std::vector<std::string> tags_;
   std::array<std::string, kLayerCount> layers_;

@@ -6,6 +6,13 @@
 #include "physics/PhysicsWorld.h"
 
 namespace grombolt {
+namespace {
+
+// A velocity with its frozen axes cut away: the simulation would otherwise move the body along
+// them, since only its own impulses honour the freeze.
+btVector3 OnFreeAxes(const btRigidBody& body, Vector3 velocity) { return ToBullet(velocity) * body.getLinearFactor(); }
+
+}  // namespace
 
 void Rigidbody::Describe(ComponentKind& kind) {
   kind.Field("mass", &Rigidbody::mass, [](const float& v) { MustBePositive(v); })
@@ -39,7 +46,7 @@ Vector3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::SetVelocity(Vector3 velocity) {
-  if (PhysicsBody* body = Body()) body->body().setLinearVelocity(ToBullet(velocity));
+  if (PhysicsBody* body = Body()) body->body().setLinearVelocity(OnFreeAxes(body->body(), velocity));
 }
 
 Vector3 Rigidbody::angularVelocity() const {
@@ -66,7 +73,7 @@ void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
       body.applyCentralImpulse(ToBullet(force));
       break;
     case ForceMode::VelocityChange:
-      body.setLinearVelocity(body.getLinearVelocity() + ToBullet(Vector3::Scale(force, FromBullet(body.getLinearFactor()))));
+      body.setLinearVelocity(body.getLinearVelocity() + OnFreeAxes(body, force));
       break;
   }
 }

@@ -5,6 +5,7 @@
 
 #include "BattleWorld.h"
 #include "engine/Log.h"
+#include "game/arena/StickmanRagdoll.h"
 #include "game/battle/BattleMenu.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/HeroTank.h"
@@ -144,6 +145,47 @@ TEST_F(BattleFlowTest, ATankRegisteredTwiceLeavesOneEntryAndNoWin) {
   battle.StepSeconds(2);
   EXPECT_EQ(manager().enemies.size(), 1u);
   EXPECT_LT(menu().TimeOf("Win"), 0);
+}
+
+struct DoubleHitCase {
+  const char* name;
+  const char* tank;
+  int wins;  // win screens and review requests
+};
+
+class DoubleHitTest : public BattleFlowTest, public ::testing::WithParamInterface<DoubleHitCase> {};
+
+// The paired barrels' two shells land in the same step: the first brings the tank to exactly 0.
+TEST_P(DoubleHitTest, ATankBroughtToZeroDiesOnceHoweverManyHitsFollow) {
+  if (GetParam().wins > 0) Kill("EnemyA");
+  BaseTank& tank = battle.Get<BaseTank>(GetParam().tank);
+  tank.TakeDamage(tank.countHealth, nullptr);
+  tank.TakeDamage(1, nullptr);
+  tank.ExplosionDamage(1);
+  EXPECT_EQ(tank.countHealth, 0) << "a hit on a destroyed tank changes nothing";
+  battle.StepSeconds(2);
+  EXPECT_EQ(battle.world->FindAll<StickmanRagdoll>().size(), GetParam().wins > 0 ? 2u : 1u) << "one crew figure a tank";
+  EXPECT_EQ(LogLinesWith("ended: win"), GetParam().wins);
+  EXPECT_EQ(LogLinesWith("Review prompt requested"), GetParam().wins);
+  int wins = 0;
+  for (const MenuProbe::Call& call : menu().calls) wins += call.what == "Win" ? 1 : 0;
+  EXPECT_EQ(wins, GetParam().wins);
+}
+
+INSTANTIATE_TEST_SUITE_P(Enemies, DoubleHitTest,
+                         ::testing::Values(DoubleHitCase{"TheLast", "EnemyB", 1}, DoubleHitCase{"OneOfTwo", "EnemyA", 0}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(BattleFlowTest, AHitBeforeTheTankStartsMeasuresAgainstItsFullHealth) {
+  battle.Read(R"([{"name": "Late", "tag": "Enemy", "components": [{"kind": "TutorialTarget", "countHealth": 4,
+                   "healthBar": {"object": "Late/Bar"}}], "children": [{"name": "Bar", "scale": [0.7, 0.1, 0.1]}]}])");
+  BaseTank& late = battle.Get<BaseTank>("Late");
+  late.TakeDamage(1, nullptr);
+  EXPECT_NEAR(late.transform().Find("Bar")->localScale().x, 0.75f * BaseTank::kHealthBarLength, 1e-5f);
+  battle.Step();
+  EXPECT_EQ(late.maxCountHealth(), 4) << "the maximum is the health it was made with";
+  late.TakeDamage(1, nullptr);
+  EXPECT_NEAR(late.transform().Find("Bar")->localScale().x, 0.5f * BaseTank::kHealthBarLength, 1e-5f);
 }
 
 TEST_F(BattleFlowTest, TheCrewFigureAppearsOneUnitAboveThePoint) {

@@ -4,22 +4,18 @@
 #include <string>
 
 #include "HeadlessWorld.h"
+#include "app/ComponentCatalog.h"
 #include "engine/ComponentRegistry.h"
-#include "game/GameComponents.h"
-#include "media/MediaComponents.h"
-#include "physics/PhysicsComponents.h"
 
 namespace grombolt {
 
 // A headless world on the game's own content (project settings, templates, resources) with every
-// component kind of the game.
+// component kind of the game, from the same catalog the binary uses.
 class BattleWorld : public HeadlessWorld {
  public:
   explicit BattleWorld(std::filesystem::path dataFolder = {})
       : HeadlessWorld(GameSettings(GROMBOLT_CONTENT_DIR, std::move(dataFolder)), GROMBOLT_TEST_SOUND_DIR) {
-    RegisterPhysicsComponents(world->registry());
-    RegisterMediaComponents(world->registry());
-    RegisterGameComponents(world->registry());
+    ComponentCatalog::RegisterAll(world->registry());
   }
 
   static WorldSettings GameSettings(const std::filesystem::path& content, std::filesystem::path dataFolder) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "BattleWorld.h"
@@ -142,6 +143,43 @@ TEST_F(TankBodyTest, AddedSlotsAreReadyAndNothingOutsideTheSlotsIsRead) {
   EXPECT_TRUE(tank().IsAccessShoot(true));
   EXPECT_FALSE(tank().IsAccessShoot(true));
   EXPECT_EQ(tank().reloadingTimes.size(), 2u);
+}
+
+struct FrameRate {
+  const char* name;
+  double hertz;
+};
+
+class ReloadPaceTest : public TankBodyTest, public ::testing::WithParamInterface<FrameRate> {};
+
+// A trigger held down asks for a shot every frame; a slot's overshoot past ready counts toward the
+// next reload, so the pace is the weapon's and not the screen's.
+TEST_P(ReloadPaceTest, AHeldTriggerFiresAtTheReloadPaceWhateverTheFrameRate) {
+  Make(R"(, "countBulletsIndependent": 1, "reloadDuration": 0.15)");
+  const double frame = 1 / GetParam().hertz;
+  const int frames = static_cast<int>(std::lround(3 * GetParam().hertz));
+  int shots = 0;
+  for (int i = 0; i < frames; ++i) {
+    shots += tank().IsAccessShoot(true) ? 1 : 0;
+    battle.world->Step(frame);
+  }
+  EXPECT_EQ(shots, 20) << "one at once, then one every 0.15 s of 3 s";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ReloadPaceTest,
+                         ::testing::Values(FrameRate{"At30Hz", 30}, FrameRate{"At50Hz", 50}, FrameRate{"At60Hz", 60},
+                                           FrameRate{"At75Hz", 75}, FrameRate{"At144Hz", 144}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(TankBodyTest, AnIdleSlotBanksNothing) {
+  Make(R"(, "countBulletsIndependent": 1, "reloadDuration": 1)");
+  battle.StepSeconds(5);
+  EXPECT_TRUE(tank().IsAccessShoot(true));
+  EXPECT_FALSE(tank().IsAccessShoot(true)) << "five idle seconds are not five shots";
+  battle.StepSeconds(0.98f);
+  EXPECT_FALSE(tank().IsAccessShoot(false)) << "nor a shorter reload";
+  battle.StepSeconds(0.04f);
+  EXPECT_TRUE(tank().IsAccessShoot(false));
 }
 
 TEST(TankStart, EnemySlotsThatStartChargedVaryByUpToThirtyPercent) {

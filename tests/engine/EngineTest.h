@@ -7,6 +7,7 @@
 #include "CaseName.h"
 #include "TestComponents.h"
 #include "engine/ProjectSettings.h"
+#include "platform/scenes.h"
 
 namespace grombolt::test {
 

@@ -5,6 +5,8 @@
 
 #include "platform/engine.h"
 
+#include "platform/schema.h"
+
 namespace grombolt::test {
 
 // Every life-cycle call lands here as "<object>.<Call>", in order.

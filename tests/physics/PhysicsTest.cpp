@@ -1,6 +1,7 @@
 #include "PhysicsTest.h"
 
 #include "engine/ContentReader.h"
+#include "platform/scenes.h"
 
 namespace grombolt::test {
 namespace {
@@ -169,6 +170,18 @@ TEST_F(PhysicsTest, BodyTakesAVelocityGivenRightAfterItWasMade) {
   ExpectNear(shot.velocity(), {0, 0, 30}, 1e-4f);
   Steps(1);
   EXPECT_NEAR(shot.transform().position().z, 0.6f, 1e-3);
+}
+
+TEST_F(PhysicsTest, FrozenAxesHoldWhateverVelocityIsGiven) {
+  Rigidbody& shot = Ball("Shot", {0, 0, 0}, 0.1f);
+  shot.freezePositionY = true;
+  Steps(1);
+  for (ForceMode mode : {ForceMode::VelocityChange, ForceMode::Impulse}) shot.AddForce({0, 1, 0}, mode);
+  shot.SetVelocity(shot.velocity() + Vector3{6, 3, 0});
+  ExpectNear(shot.velocity(), {6, 0, 0}, 1e-4f);
+  Steps(50);
+  EXPECT_NEAR(shot.transform().position().y, 0, 1e-4);
+  EXPECT_NEAR(shot.transform().position().x, 6, 1e-3);
 }
 
 TEST_F(PhysicsTest, SettingThePlacementTeleportsAndDestroyingRemovesForGood) {

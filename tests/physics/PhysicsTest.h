@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "physics/PhysicsComponents.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
+#include "platform/schema.h"
 
 namespace grombolt::test {
 
@@ -47,9 +47,9 @@ class PhysicsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     WorldSettings settings;
-    settings.project = ProjectSettings::Parse(nlohmann::json::parse(R"({
+    settings.project = ProjectSettings::Parse(R"({
         "layers": ["Default", "", "", "", "", "", "", "", "Hero", "Enemy", "BulletHero", "Wall"],
-        "ignoredLayerPairs": [["BulletHero", "Hero"]]})"), "test-project.json");
+        "ignoredLayerPairs": [["BulletHero", "Hero"]]})", "test-project.json");
     world = std::make_unique<World>(settings);
     RegisterPhysicsComponents(world->registry());
   }

@@ -1,12 +1,11 @@
 #include "game/battle/AimAttack.h"
 
-#include <thread>
-
 #include "game/battle/ControlEvents.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/HeroTank.h"
 #include "game/battle/ScreenAim.h"
 #include "platform/physics.h"
+#include "platform/schema.h"
 
 namespace grombolt {
 
@@ -21,7 +20,7 @@ void AimAttack::Frame() {
   HeroTank* hero = GameManager::hero.get();
   if (!hero) return;
   ChooseTarget(*hero);
-  if (!hasTarget_ || pauseAim_->load()) return;
+  if (!hasTarget_ || pauseAim_) return;
   endTargetPosition_ = ScreenAim::ScreenPoint(world(), targetPositionWithRayCast_);
   hero->CalculateAngleTower(endTargetPosition_, false);
 }
@@ -60,7 +59,7 @@ void AimAttack::OnPointerDown(const PointerEventData& data) {
   (void)data;
   HeroTank* hero = GameManager::hero.get();
   if (!hero) return;
-  pauseAim_->store(false);
+  pauseAim_ = false;
   hero->CalculateAngleTower(FiringPoint(), true);
 }
 
@@ -68,16 +67,14 @@ Vector2 AimAttack::FiringPoint() const {
   return hasTarget_ ? ScreenAim::ScreenPoint(world(), targetPositionWithRayCast_) : endTargetPosition_;
 }
 
-// Every press starts a timer of its own; whichever fires first ends the pause.
 void AimAttack::StartAimDelay(Vector2 touchPos) {
   endTargetPosition_ = touchPos;
-  pauseAim_->store(true);
-  std::thread([flag = pauseAim_] {
-    std::this_thread::sleep_for(kAimDelay);
-    TimeElapsed(*flag);
-  }).detach();
+  pauseAim_ = true;
+  if (!timer_.running()) timer_.Start(*this, kAimDelaySeconds, [this] { TimeElapsed(); });
 }
 
-void AimAttack::TimeElapsed(std::atomic<bool>& pauseAim) { pauseAim.store(false); }
+void AimAttack::TimeElapsed() { pauseAim_ = false; }
+
+void AimAttack::BecameInactive() { TimeElapsed(); }
 
 }  // namespace grombolt

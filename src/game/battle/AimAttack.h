@@ -1,9 +1,5 @@
 #pragma once
 
-#include <atomic>
-#include <chrono>
-#include <memory>
-
 #include "platform/engine.h"
 #include "platform/ui.h"
 
@@ -14,11 +10,11 @@ class HeroTank;
 
 // The auto-aim panel: the player's turret follows the nearest enemy it can see (any enemy for the
 // arcing weapons), and a press fires at it. The attack button pauses the following for a moment
-// of real time so that its own shot keeps its aim.
+// of real time so that its own shot keeps its aim; the pause goes on while the game is paused.
 class AimAttack : public Component {
  public:
   static constexpr float kRayLength = 100;
-  static constexpr std::chrono::milliseconds kAimDelay{500};
+  static constexpr float kAimDelaySeconds = 0.5f;
 
   static void Describe(ComponentKind& kind);
 
@@ -27,13 +23,15 @@ class AimAttack : public Component {
   void Start() override;
   void Frame() override;
   void OnPointerDown(const PointerEventData& data);
+  // A press while the pause runs keeps it to half a second after the press that began it.
   void StartAimDelay(Vector2 touchPos);
-  // The pause timer's call, on the timer's own thread: it may outlive this panel, so it gets
-  // the flag alone.
-  static void TimeElapsed(std::atomic<bool>& pauseAim);
+  // The pause timer's call.
+  void TimeElapsed();
+  // A hidden panel's timer stops with it; the pause ends rather than outlast it.
+  void BecameInactive() override;
   bool IsRayCastEnemyTank(Vector3 startPos, Vector3 endPos) const;
 
-  bool pauseAim() const { return pauseAim_->load(); }
+  bool pauseAim() const { return pauseAim_; }
 
  private:
   void ChooseTarget(HeroTank& hero);
@@ -45,8 +43,8 @@ class AimAttack : public Component {
   // Apart from the zero vector, so that an enemy standing at the world origin is still a target.
   bool hasTarget_ = false;
   Vector2 endTargetPosition_;
-  // Shared with the timers still running, which clear it from their threads.
-  std::shared_ptr<std::atomic<bool>> pauseAim_ = std::make_shared<std::atomic<bool>>(false);
+  bool pauseAim_ = false;
+  RealTimer timer_;
 };
 
 }  // namespace grombolt

@@ -5,6 +5,7 @@
 
 #include "game/battle/ControlEvents.h"
 #include "game/campaign/OthersManager.h"
+#include "platform/schema.h"
 
 namespace grombolt {
 

@@ -3,10 +3,11 @@
 #include <cmath>
 
 #include "game/battle/GameManager.h"
-#include "game/frontend/SoundManager.h"
 #include "game/campaign/OthersManager.h"
-#include "game/projectiles/BaseBullet.h"
+#include "game/frontend/SoundManager.h"
+#include "game/battle/Shot.h"
 #include "platform/render.h"
+#include "platform/schema.h"
 
 namespace grombolt {
 
@@ -46,10 +47,20 @@ void BaseTank::StartInit() {
   if (audioSource && SoundManager::instance && SoundManager::instance->soundSource) {
     audioSource->mute = SoundManager::instance->soundSource->mute;
   }
-  maxCountHealth_ = countHealth;
+  RememberFullHealth();
   FillReloadSlots();
   rigBody = GetComponent<Rigidbody>();
   if (Transform* t = tower()) angleTower = t->eulerAngles().z - addedAngle;
+}
+
+void BaseTank::RememberFullHealth() {
+  if (fullHealthKnown_) return;
+  maxCountHealth_ = countHealth;
+  fullHealthKnown_ = true;
+}
+
+float BaseTank::HealthShare() const {
+  return maxCountHealth_ > 0 ? static_cast<float>(countHealth) / static_cast<float>(maxCountHealth_) : 0;
 }
 
 void BaseTank::FillReloadSlots() {
@@ -150,16 +161,21 @@ bool BaseTank::IsAccessShoot(bool needSetReloadTime) {
   for (int i = 0; i < countBulletsIndependent; ++i) {
     float& slot = reloadingTimes[static_cast<std::size_t>(i)];
     if (slot <= 0) {
-      if (needSetReloadTime) slot = reloadDuration;
+      // What the slot ran past ready counts toward this reload.
+      if (needSetReloadTime) slot += reloadDuration;
       return true;
     }
   }
   return false;
 }
 
+// A slot that comes ready during a frame keeps what it ran past ready, so that a trigger held down
+// fires at the reload's pace whatever the frame rate; one left unused for a frame settles at 0, so
+// idling banks no burst.
 void BaseTank::RefreshReloadingTimes() {
   if (countBulletsIndependent <= 0) return;
-  for (float& slot : reloadingTimes) slot = std::max(slot - time().deltaTime(), 0.0f);
+  float frame = time().deltaTime();
+  for (float& slot : reloadingTimes) slot = slot > 0 ? slot - frame : 0;
 }
 
 void BaseTank::AddBullet(Vector3 position) {
@@ -170,10 +186,10 @@ void BaseTank::AddBullet(Vector3 position) {
   PlayShotAnimation();
 }
 
-BaseBullet* BaseTank::SpawnShot(const Template& prefab, Vector3 position, Quaternion rotation, Vector3 target) {
+Shot* BaseTank::SpawnShot(const Template& prefab, Vector3 position, Quaternion rotation, Vector3 target) {
   if (!prefab) return nullptr;
   Object* shot = world().Spawn(prefab, position, rotation);
-  BaseBullet* bullet = shot ? shot->GetComponent<BaseBullet>() : nullptr;
+  Shot* bullet = shot ? shot->GetComponent<Shot>() : nullptr;
   if (bullet) {
     bullet->SetLayer(isHero);
     bullet->Shoot(target);
@@ -222,11 +238,11 @@ Routine BaseTank::TowerKickBack(Vector3 pos1, Vector3 pos2, float time) {
 
 void BaseTank::TakeDamage(int damage, BaseBullet* bullet) {
   (void)bullet;
-  if (countHealth < 0) return;
+  // A tank at exactly 0 is as dead as one below: the second shell of a pair changes nothing.
+  if (isDestroyed_) return;
+  RememberFullHealth();
   countHealth -= damage;
-  if (isHero && GameManager::instance) {
-    GameManager::instance->RefreshHealthBar(static_cast<float>(countHealth) / static_cast<float>(maxCountHealth_) * 100);
-  }
+  if (isHero && GameManager::instance) GameManager::instance->RefreshHealthBar(HealthShare() * 100);
   ShowHealth();
   if (countHealth <= 0) {
     Die();
@@ -238,11 +254,12 @@ void BaseTank::TakeDamage(int damage, BaseBullet* bullet) {
 void BaseTank::ShowHealth() {
   if (!healthBar) return;
   Vector3 scale = healthBar->transform().localScale();
-  scale.x = static_cast<float>(countHealth) / static_cast<float>(maxCountHealth_) * kHealthBarLength;
+  scale.x = HealthShare() * kHealthBarLength;
   healthBar->transform().SetLocalScale(scale);
 }
 
 void BaseTank::Die() {
+  isDestroyed_ = true;
   if (GameManager* manager = GameManager::instance.get()) {
     if (isHero) {
       manager->StartShowGameOver();

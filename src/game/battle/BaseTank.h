@@ -11,6 +11,7 @@
 namespace grombolt {
 
 class BaseBullet;
+class Shot;
 class GameManager;
 
 // The body every tank shares: it drives the hull on its rigid body, turns the hull toward where
@@ -57,7 +58,11 @@ class BaseTank : public Component, public ExplosionListener {
   AudioClip hitSound;
 
   int maxCountHealth() const { return maxCountHealth_; }
-  void SetMaxCountHealth(int value) { maxCountHealth_ = value; }
+  void SetMaxCountHealth(int value) {
+    maxCountHealth_ = value;
+    fullHealthKnown_ = true;
+  }
+  bool isDestroyed() const { return isDestroyed_; }
 
   void ExplosionDamage(int damage) override;
   virtual void StartInit();
@@ -81,7 +86,7 @@ class BaseTank : public Component, public ExplosionListener {
 
  protected:
   // Spawns a shot, gives it this tank's side and launches it toward `target`.
-  BaseBullet* SpawnShot(const Template& prefab, Vector3 position, Quaternion rotation, Vector3 target);
+  Shot* SpawnShot(const Template& prefab, Vector3 position, Quaternion rotation, Vector3 target);
   // A shot from `barrel` along its orientation, with the muzzle flash.
   void Fire(const Template& prefab, Transform& barrel, Vector3 target);
   static void PlayMuzzleFlash(Transform& barrel);
@@ -89,6 +94,10 @@ class BaseTank : public Component, public ExplosionListener {
   Transform* tower() const { return tankTowerObject ? &tankTowerObject->transform() : nullptr; }
 
  private:
+  // The health the tank was made with, taken before the first hit even when that comes before its start.
+  void RememberFullHealth();
+  // Health left as a share of the maximum, 0 when there is no maximum.
+  float HealthShare() const;
   void FillReloadSlots();
   void GrowReloadSlots();
   void AnimateHull(bool resting);
@@ -98,6 +107,8 @@ class BaseTank : public Component, public ExplosionListener {
   void SpawnDeathEffect(const GameManager& manager);
 
   int maxCountHealth_ = 0;
+  bool fullHealthKnown_ = false;
+  bool isDestroyed_ = false;
 };
 
 }  // namespace grombolt

@@ -1,6 +1,7 @@
 #include "game/battle/FollowCamera.h"
 
 #include "platform/render.h"
+#include "platform/schema.h"
 
 namespace grombolt {
 

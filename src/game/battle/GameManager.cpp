@@ -6,6 +6,8 @@
 #include "game/campaign/LevelProgressManager.h"
 #include "platform/review.h"
 #include "platform/room.h"
+#include "platform/scenes.h"
+#include "platform/schema.h"
 
 namespace grombolt {
 

@@ -5,6 +5,7 @@
 #include "game/campaign/OthersManager.h"
 #include "platform/input.h"
 #include "platform/render.h"
+#include "platform/schema.h"
 
 namespace grombolt {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "game/battle/BaseTank.h"
 
 namespace grombolt {

@@ -6,6 +6,7 @@
 #include "game/battle/GameManager.h"
 #include "game/battle/HeroTank.h"
 #include "platform/render.h"
+#include "platform/schema.h"
 
 namespace grombolt {
 
@@ -49,8 +50,11 @@ std::optional<Vector2> Joystick::CanvasPoint(Vector2 pos) const {
   return Vector2{viewport.x * size.x, viewport.y * size.y};
 }
 
+// Where the stick is drawn, whatever its anchors: a left-handed layout anchors it to the lower right.
 Vector2 Joystick::BackgroundCentre() const {
-  return bkgJoystick && bkgJoystick->rectTransform() ? bkgJoystick->rectTransform()->anchoredPosition : Vector2::zero();
+  RectTransform* rect = bkgJoystick ? bkgJoystick->rectTransform() : nullptr;
+  if (!rect) return Vector2::zero();
+  return CanvasPoint(rect->screenRect().center()).value_or(Vector2::zero());
 }
 
 float Joystick::HalfWidth() const {

@@ -16,7 +16,6 @@ class Joystick : public Component {
  public:
   static void Describe(ComponentKind& kind);
 
-  // Anchored to the canvas's lower-left corner.
   Ref<Image> bkgJoystick;
   Ref<Image> centerJoystick;
   Ref<RectTransform> parentCanvas;
@@ -33,6 +32,7 @@ class Joystick : public Component {
   void Release();
   // A screen point in the canvas's units from its lower-left corner; none without a camera or canvas.
   std::optional<Vector2> CanvasPoint(Vector2 pos) const;
+  // In the canvas's units from its lower-left corner, as CanvasPoint.
   Vector2 BackgroundCentre() const;
   float HalfWidth() const;
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/schema.h"
+
 namespace grombolt {
 
 void SandboxMenu::Describe(ComponentKind& kind) {

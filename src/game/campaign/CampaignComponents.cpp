@@ -4,6 +4,7 @@
 #include "game/campaign/OthersManager.h"
 #include "game/campaign/SaveLoad.h"
 #include "platform/engine.h"
+#include "platform/schema.h"
 
 namespace grombolt {
 

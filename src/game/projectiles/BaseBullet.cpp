@@ -1,6 +1,7 @@
 #include "game/projectiles/BaseBullet.h"
 
 #include "game/battle/GameManager.h"
+#include "platform/schema.h"
 
 namespace grombolt {
 

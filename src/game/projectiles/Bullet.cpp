@@ -2,6 +2,7 @@
 
 #include "game/battle/BaseTank.h"
 #include "platform/render.h"
+#include "platform/schema.h"
 
 namespace grombolt {
 

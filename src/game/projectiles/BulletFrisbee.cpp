@@ -1,6 +1,7 @@
 #include "game/projectiles/BulletFrisbee.h"
 
 #include "game/battle/BaseTank.h"
+#include "platform/schema.h"
 
 namespace grombolt {
 

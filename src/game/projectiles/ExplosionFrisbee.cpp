@@ -1,5 +1,7 @@
 #include "game/projectiles/ExplosionFrisbee.h"
 
+#include "platform/schema.h"
+
 namespace grombolt {
 
 void ExplosionFrisbee::Describe(ComponentKind& kind) {

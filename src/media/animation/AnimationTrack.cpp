@@ -1,6 +1,7 @@
 #include "media/animation/AnimationTrack.h"
 
 #include "engine/Transform.h"
+#include "media/animation/AnimationFields.h"
 #include "media/animation/ContentMembers.h"
 
 namespace grombolt {

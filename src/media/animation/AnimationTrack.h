@@ -1,9 +1,10 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
-#include "engine/FieldCodec.h"
+#include "engine/EnumNames.h"
 #include "engine/math/Vector3.h"
 
 namespace grombolt {
@@ -33,19 +34,6 @@ class AnimationTrack {
 template <>
 struct EnumNames<AnimationTrack::Property> {
   static constexpr std::array names{"position", "rotation", "scale"};
-};
-
-// {"target": "Body", "property": "position", "keys": [{"time": 0, "value": [0, 0, 0]}, ...]}
-template <>
-struct FieldCodec<AnimationTrack> : PlainCopy<AnimationTrack> {
-  static const char* TypeName() { return "animation track"; }
-  static void Read(const Json& j, AnimationTrack& out, ReadContext& context);
-};
-
-template <>
-struct FieldCodec<AnimationTrack::Key> : PlainCopy<AnimationTrack::Key> {
-  static const char* TypeName() { return "animation key"; }
-  static void Read(const Json& j, AnimationTrack::Key& out, ReadContext& context);
 };
 
 }  // namespace grombolt

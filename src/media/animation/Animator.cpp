@@ -8,6 +8,7 @@
 #include "engine/ContentError.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "media/animation/AnimationFields.h"
 
 namespace grombolt {
 namespace {

@@ -16,11 +16,4 @@ struct AnimatorState {
   std::vector<AnimationTrack> tracks;
 };
 
-// {"name": "Hide", "duration": 0.8, "loop": false, "tracks": [...]}
-template <>
-struct FieldCodec<AnimatorState> : PlainCopy<AnimatorState> {
-  static const char* TypeName() { return "animator state"; }
-  static void Read(const Json& j, AnimatorState& out, ReadContext& context);
-};
-
 }  // namespace grombolt

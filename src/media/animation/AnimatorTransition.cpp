@@ -1,5 +1,6 @@
 #include "media/animation/AnimatorTransition.h"
 
+#include "media/animation/AnimationFields.h"
 #include "media/animation/ContentMembers.h"
 
 namespace grombolt {

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "engine/FieldCodec.h"
-
 namespace grombolt {
 
 // A way out of state `from` (empty: out of any other state) into `to`, taken when the bool
@@ -15,13 +13,6 @@ struct AnimatorTransition {
   std::string parameter;
   bool value = true;
   bool afterEnd = false;
-};
-
-// {"from": "Walk", "to": "Hide", "parameter": "Hided", "value": true}
-template <>
-struct FieldCodec<AnimatorTransition> : PlainCopy<AnimatorTransition> {
-  static const char* TypeName() { return "animator transition"; }
-  static void Read(const Json& j, AnimatorTransition& out, ReadContext& context);
 };
 
 }  // namespace grombolt

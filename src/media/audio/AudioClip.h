@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/FieldCodec.h"
 
 namespace grombolt {
 
@@ -31,20 +30,6 @@ class AudioClip {
   std::string name_;
   std::filesystem::path file_;
   double length_ = 0;
-};
-
-// A clip is written in content as its name, "Explosion"; null leaves it empty.
-template <>
-struct FieldCodec<AudioClip> : PlainCopy<AudioClip> {
-  static const char* TypeName() { return "sound clip"; }
-  static void Read(const Json& j, AudioClip& out, ReadContext&) {
-    if (j.is_null()) {
-      out = AudioClip();
-      return;
-    }
-    if (!j.is_string()) ThrowExpected("the name of a sound", j);
-    out = AudioClip::Named(j.get<std::string>());
-  }
 };
 
 }  // namespace grombolt

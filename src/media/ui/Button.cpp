@@ -1,6 +1,7 @@
 #include "media/ui/Button.h"
 
 #include "engine/ComponentKind.h"
+#include "media/ui/UiFields.h"
 
 namespace grombolt {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/ComponentKind.h"
+#include "media/ui/UiFields.h"
 
 namespace grombolt {
 
@@ -28,7 +29,7 @@ bool EventTrigger::TakesPointerEvent(PointerEventType type) const {
 
 void EventTrigger::OnPointerEvent(PointerEventType type, const PointerEventData& data) {
   for (const EventTriggerEntry& entry : triggers) {
-    if (entry.eventID == type) entry.callback.Invoke(Json::array({data.position.x, data.position.y}));
+    if (entry.eventID == type) entry.callback.Invoke(data.position);
   }
   // An entry may add entries; go over the ones there were.
   auto added = added_;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "engine/FieldCodec.h"
+#include "engine/EnumNames.h"
 #include "media/ui/MethodBinding.h"
 #include "media/ui/PointerHandler.h"
 
@@ -21,13 +21,6 @@ struct EnumNames<PointerEventType> {
 struct EventTriggerEntry {
   PointerEventType eventID = PointerEventType::PointerDown;
   MethodBinding callback;
-};
-
-template <>
-struct FieldCodec<EventTriggerEntry> {
-  static const char* TypeName() { return "event trigger entry"; }
-  static void Read(const Json& j, EventTriggerEntry& out, ReadContext& context);
-  static void Copy(const EventTriggerEntry& from, EventTriggerEntry& to, const CloneMap& map);
 };
 
 // Passes chosen pointer events on its object to the entries added by code or content.

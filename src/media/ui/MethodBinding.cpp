@@ -1,25 +1,36 @@
 #include "media/ui/MethodBinding.h"
 
+#include "media/ui/UiFields.h"
+
 #include "engine/ComponentKind.h"
 #include "engine/Log.h"
 #include "engine/Object.h"
 
 namespace grombolt {
 
-void MethodBinding::Invoke(const Json& argument) const {
-  Component* component = target_.get();
+namespace {
+
+void Call(const MethodBinding& binding, const Json& argument) {
+  Component* component = binding.target().get();
   if (!component || !component->kind()) return;
-  const MethodInfo* info = component->kind()->FindMethod(method_);
+  const MethodInfo* info = component->kind()->FindMethod(binding.method());
   if (!info) return;
   Json arguments = Json::array();
   if (info->arity == 1) arguments.push_back(argument);
   try {
     info->invoke(*component, arguments);
   } catch (const std::exception& e) {
-    Log::Error("The call of " + component->kind()->name() + "." + method_ + " on \"" + component->object().path() +
-               "\" failed: " + e.what());
+    Log::Error("The call of " + component->kind()->name() + "." + binding.method() + " on \"" +
+               component->object().path() + "\" failed: " + e.what());
   }
 }
+
+}  // namespace
+
+void MethodBinding::Invoke() const { Call(*this, nullptr); }
+void MethodBinding::Invoke(bool argument) const { Call(*this, argument); }
+void MethodBinding::Invoke(float argument) const { Call(*this, argument); }
+void MethodBinding::Invoke(Vector2 argument) const { Call(*this, Json::array({argument.x, argument.y})); }
 
 void FieldCodec<MethodBinding>::Read(const Json& j, MethodBinding& out, ReadContext& context) {
   if (!j.is_object() || !j.contains("method") || !j.at("method").is_string()) {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/Component.h"
-#include "engine/FieldCodec.h"
 #include "engine/Ref.h"
+#include "engine/math/Vector2.h"
 
 namespace grombolt {
 
@@ -15,9 +15,13 @@ class MethodBinding {
   MethodBinding() = default;
   MethodBinding(Ref<Component> target, std::string method) : target_(std::move(target)), method_(std::move(method)) {}
 
-  // Calls the method with `argument` when it takes one, with nothing when it takes none. A missing
-  // target is skipped; a failing call is logged and does not stop the caller.
-  void Invoke(const Json& argument = nullptr) const;
+  // Calls the method with the argument when it takes one, with nothing when it takes none (a
+  // method of one argument called without one gets null). A missing target is skipped; a failing
+  // call is logged and does not stop the caller.
+  void Invoke() const;
+  void Invoke(bool argument) const;
+  void Invoke(float argument) const;
+  void Invoke(Vector2 argument) const;
 
   const Ref<Component>& target() const { return target_; }
   const std::string& method() const { return method_; }
@@ -27,13 +31,6 @@ class MethodBinding {
  private:
   Ref<Component> target_;
   std::string method_;
-};
-
-template <>
-struct FieldCodec<MethodBinding> {
-  static const char* TypeName() { return "method call"; }
-  static void Read(const Json& j, MethodBinding& out, ReadContext& context);
-  static void Copy(const MethodBinding& from, MethodBinding& to, const CloneMap& map);
 };
 
 }  // namespace grombolt

@@ -5,6 +5,7 @@
 #include "engine/ComponentKind.h"
 #include "engine/math/MathUtil.h"
 #include "media/ui/RectTransform.h"
+#include "media/ui/UiFields.h"
 
 namespace grombolt {
 

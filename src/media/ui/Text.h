@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "engine/FieldCodec.h"
+#include "engine/EnumNames.h"
 #include "media/ui/Graphic.h"
 
 namespace grombolt {

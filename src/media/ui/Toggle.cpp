@@ -2,6 +2,7 @@
 
 #include "engine/ComponentKind.h"
 #include "media/ui/Graphic.h"
+#include "media/ui/UiFields.h"
 
 namespace grombolt {
 

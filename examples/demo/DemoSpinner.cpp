@@ -1,4 +1,6 @@
-#include "app/demo/DemoSpinner.h"
+#include "demo/DemoSpinner.h"
+
+#include "platform/schema.h"
 
 namespace grombolt {
 

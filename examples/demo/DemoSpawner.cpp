@@ -1,4 +1,6 @@
-#include "app/demo/DemoSpawner.h"
+#include "demo/DemoSpawner.h"
+
+#include "platform/schema.h"
 
 namespace grombolt {
 
