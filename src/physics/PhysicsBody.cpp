@@ -119,9 +119,6 @@ void PhysicsBody::ApplySettings() {
     body_->setLinearFactor({r.freezePositionX ? 0.0f : 1.0f, r.freezePositionY ? 0.0f : 1.0f, r.freezePositionZ ? 0.0f : 1.0f});
     body_->setAngularFactor({r.freezeRotationX ? 0.0f : 1.0f, r.freezeRotationY ? 0.0f : 1.0f, r.freezeRotationZ ? 0.0f : 1.0f});
     body_->setFlags(r.useGravity ? body_->getFlags() & ~BT_DISABLE_WORLD_GRAVITY : body_->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-    btVector3 centre;
-    btScalar radius;
-    shape_->getBoundingSphere(centre, radius);
     float smallest = std::numeric_limits<float>::max();
     for (const auto& child : childShapes_) {
       btVector3 low, high;
@@ -129,8 +126,9 @@ void PhysicsBody::ApplySettings() {
       btVector3 size = high - low;
       smallest = std::min({smallest, size.x(), size.y(), size.z()});
     }
-    body_->setCcdMotionThreshold(r.continuousCollision ? smallest * 0.5f : 0);
-    body_->setCcdSweptSphereRadius(r.continuousCollision ? smallest * 0.4f : 0);
+    sweepRadius_ = r.continuousCollision ? smallest * 0.5f : 0;
+  } else {
+    sweepRadius_ = 0;
   }
   // Nothing sleeps: kinematic bodies and triggers are moved by their objects, and a resting body
   // must keep reporting its contacts.

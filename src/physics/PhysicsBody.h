@@ -37,6 +37,10 @@ class PhysicsBody {
   const btRigidBody& body() const { return *body_; }
   bool inWorld() const { return inWorld_; }
   bool empty() const { return colliders_.empty(); }
+  // A moving body whose path is traced between steps (see ContinuousSweep), and half its
+  // smallest width: how far its centre stands from what it touches head-on.
+  bool sweeps() const { return inWorld_ && sweepRadius_ > 0; }
+  float sweepRadius() const { return sweepRadius_; }
 
   void Attach(Collider& collider);
   void Detach(Collider& collider);
@@ -69,6 +73,7 @@ class PhysicsBody {
   std::unique_ptr<btRigidBody> body_;
   Vector3 lastPosition_;
   Quaternion lastRotation_;
+  float sweepRadius_ = 0;
   int joinedLayer_ = -1;
   bool inWorld_ = false;
   bool needsRebuild_ = true;

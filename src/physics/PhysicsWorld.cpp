@@ -7,6 +7,7 @@
 #include "physics/BulletConvert.h"
 #include "physics/Collider.h"
 #include "physics/ContactTracker.h"
+#include "physics/ContinuousSweep.h"
 #include "physics/LayerFilter.h"
 #include "physics/PhysicsBody.h"
 #include "physics/Rigidbody.h"
@@ -161,6 +162,7 @@ struct PhysicsWorld::Impl {
   std::unordered_map<const Rigidbody*, PhysicsBody*> byRigidbody;
   std::vector<Ref<Collider>> dirtyColliders;
   ContactTracker contacts;
+  ContinuousSweep sweep;
   std::uint64_t placementsPulledInFrame = 0;
 };
 
@@ -207,7 +209,9 @@ void PhysicsWorld::Synchronize() {
 void PhysicsWorld::PhysicsStep(float step) {
   impl_->ResolveDirty();
   impl_->PullPlacements(step);
+  impl_->sweep.Begin(impl_->bodies);
   impl_->dynamics.stepSimulation(step, 0, step);
+  impl_->sweep.End(impl_->dynamics);
   for (auto& body : impl_->bodies) body->PushPlacement();
   impl_->contacts.Collect(impl_->dispatcher);
   impl_->contacts.Dispatch();

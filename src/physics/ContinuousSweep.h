@@ -1,0 +1,35 @@
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+namespace grombolt {
+
+class PhysicsBody;
+
+// Keeps small fast bodies from passing through thin walls. A step moves a shot further than it is
+// wide, so its centre can end past the middle of a wall, where the contact pushes it out of the far
+// side, or past the whole wall without ever touching it. Each step the centre's path is traced
+// instead, and a body whose path crosses something it would collide with is brought back to
+// where it touches it: the next step meets the face it really hit.
+class ContinuousSweep {
+ public:
+  // Before a step: where each swept body starts.
+  void Begin(const std::vector<std::unique_ptr<PhysicsBody>>& bodies);
+  // After the step, before the placements go back to the objects.
+  void End(btDiscreteDynamicsWorld& dynamics);
+
+ private:
+  struct Start {
+    PhysicsBody* body;
+    btVector3 origin;
+  };
+
+  static void Sweep(btDiscreteDynamicsWorld& dynamics, const Start& start);
+
+  std::vector<Start> starts_;
+};
+
+}  // namespace grombolt
