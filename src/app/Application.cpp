@@ -1,19 +1,21 @@
 #include "app/Application.h"
 
 #include <CLI/CLI.hpp>
-#include <cstdio>
+#include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <iostream>
+#include <limits>
+#include <stdexcept>
 #include <thread>
 
-#include "app/ComponentCatalog.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/ContentError.h"
 #include "engine/DataFolder.h"
 #include "engine/Log.h"
+#include "engine/ProjectSettings.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
-#include "game/campaign/SaveLoad.h"
 #include "media/Media.h"
 #include "media/input/InputScript.h"
 
@@ -23,6 +25,23 @@ namespace {
 constexpr int kBadInput = 2;
 constexpr double kFrameSeconds = 1.0 / 60;
 
+// A command-line value that only the loaded project can refuse, such as a scene it does not list.
+class LaunchError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// CLI11 puts the option's name in front of a check's message, so the messages leave it out.
+std::string CheckFrameCount(const std::string& text) {
+  int frames = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), frames);
+  if (error != std::errc() || end != text.data() + text.size() || frames < 1) {
+    return "expected a whole number of frames from 1 to " + std::to_string(std::numeric_limits<int>::max()) +
+           ", got " + text;
+  }
+  return {};
+}
+
 // "1280x720" into its two numbers; an error message when it is not that shape.
 std::string ReadWindowSize(const std::string& text, LaunchOptions& options) {
   int width = 0;
@@ -31,20 +50,21 @@ std::string ReadWindowSize(const std::string& text, LaunchOptions& options) {
   char extra = 0;
   if (std::sscanf(text.c_str(), "%d%c%d%c", &width, &separator, &height, &extra) != 3 || separator != 'x' ||
       width < 64 || height < 64 || width > 16384 || height > 16384) {
-    return "--window: expected WIDTHxHEIGHT such as 1280x720 (64 to 16384 each), got " + text;
+    return "expected WIDTHxHEIGHT such as 1280x720 (64 to 16384 each), got " + text;
   }
   options.windowWidth = width;
   options.windowHeight = height;
   return {};
 }
 
-std::optional<LaunchOptions> ParseCommandLine(int argc, char** argv, int& exitStatus) {
+std::optional<LaunchOptions> ParseCommandLine(int argc, char** argv, const std::filesystem::path& contentFolder,
+                                              int& exitStatus) {
   LaunchOptions options;
-  options.contentFolder = GROMBOLT_CONTENT_DIR;
+  options.contentFolder = contentFolder.string();
   CLI::App cli{"Grombolt, a top-down tank action game"};
   cli.add_flag("--headless", options.headless, "Run without window, GL or audio");
   cli.add_option("--scene", options.scene, "Scene to start in (default: the first of the build list)");
-  cli.add_option("--frames", options.frames, "Run this many frames of 1/60 s, then quit")->check(CLI::PositiveNumber);
+  cli.add_option("--frames", options.frames, "Run this many frames of 1/60 s, then quit")->check(CheckFrameCount);
   cli.add_option("--data", options.dataFolder, "Folder for settings, saves and log.txt");
   cli.add_option("--seed", options.seed, "Seed of the random source, for repeatable runs");
   cli.add_option("--content", options.contentFolder, "Content folder")->check(CLI::ExistingDirectory);
@@ -71,6 +91,17 @@ std::optional<LaunchOptions> ParseCommandLine(int argc, char** argv, int& exitSt
   return options;
 }
 
+// The scene asked for on the command line, else the first of the build list.
+std::string StartScene(const std::string& asked, const ProjectSettings& project) {
+  const std::vector<std::string>& scenes = project.buildScenes();
+  if (scenes.empty()) throw ContentError("project.json", "", "scenes", "the build list of scenes is empty");
+  if (asked.empty()) return scenes.front();
+  if (project.BuildIndex(asked) >= 0) return asked;
+  std::string listed;
+  for (const std::string& name : scenes) listed += (listed.empty() ? "" : ", ") + name;
+  throw LaunchError("--scene: \"" + asked + "\" is not in the build list of project.json; its scenes: " + listed);
+}
+
 void PrintComponentKinds() {
   for (const auto& [name, kind] : ComponentRegistry::Global().kinds()) {
     std::cout << name << '\n';
@@ -83,15 +114,15 @@ void PrintComponentKinds() {
 
 }  // namespace
 
-int Application::Main(int argc, char** argv) {
+int Application::Main(int argc, char** argv, RegisterKinds registerKinds, const std::filesystem::path& contentFolder) {
   int exitStatus = 0;
-  auto options = ParseCommandLine(argc, argv, exitStatus);
+  auto options = ParseCommandLine(argc, argv, contentFolder, exitStatus);
   if (!options) return exitStatus;
-  return Application(std::move(*options)).Run();
+  return Application(std::move(*options), registerKinds).Run();
 }
 
 int Application::Run() {
-  ComponentCatalog::RegisterAll(ComponentRegistry::Global());
+  registerKinds_(ComponentRegistry::Global());
   if (options_.listComponents) {
     PrintComponentKinds();
     return 0;
@@ -108,11 +139,13 @@ int Application::Run() {
   } catch (const InputScriptError& e) {
     Log::Error(e.what());
     return kBadInput;
+  } catch (const LaunchError& e) {
+    Log::Error(e.what());
+    return kBadInput;
   }
   RunFrames(*world);
   world->prefs().Save();
-  // The player's resources are written in the background; a quit waits for the last of them.
-  SaveLoad::WaitForWrites();
+  // The world waits for its background writes before it goes.
   world.reset();
   Log::CloseFile();
   return 0;
@@ -128,16 +161,14 @@ std::unique_ptr<World> Application::MakeWorld() {
   settings.dataFolder = data;
   settings.prefsFile = data / "prefs.json";
   settings.seed = options_.seed.value_or(static_cast<std::uint64_t>(std::random_device{}()));
+  std::string scene = StartScene(options_.scene, settings.project);
   auto world = std::make_unique<World>(std::move(settings));
-  Media::Install(*world, MediaOptionsFor(world->contentFolder()));
-  std::string scene = options_.scene;
-  if (scene.empty() && !world->project().buildScenes().empty()) scene = world->project().buildScenes().front();
-  if (scene.empty()) throw ContentError("project.json", "", "scenes", "the build list of scenes is empty");
+  Media::Install(*world, MediaOptionsFor());
   world->scenes().LoadNow(scene);
   return world;
 }
 
-MediaOptions Application::MediaOptionsFor(const std::filesystem::path& content) const {
+MediaOptions Application::MediaOptionsFor() const {
   MediaOptions media;
   media.headless = options_.headless;
   media.width = options_.windowWidth;
@@ -148,7 +179,6 @@ MediaOptions Application::MediaOptionsFor(const std::filesystem::path& content) 
   if (options_.inputScript) media.inputScript = *options_.inputScript;
   media.soundFolder = GROMBOLT_SOUND_DIR;
   media.fontFolder = GROMBOLT_FONT_DIR;
-  if (!std::filesystem::exists(media.soundFolder)) media.soundFolder = content / "sounds";
   return media;
 }
 

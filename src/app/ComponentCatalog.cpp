@@ -1,10 +1,11 @@
 #include "app/ComponentCatalog.h"
 
-#include "app/demo/DemoSpawner.h"
-#include "app/demo/DemoSpinner.h"
-#include "app/demo/DemoSummary.h"
-#include "engine/ComponentRegistry.h"
-#include "game/GameComponents.h"
+#include "game/arena/ArenaComponents.h"
+#include "game/battle/BattleComponents.h"
+#include "game/campaign/CampaignComponents.h"
+#include "game/enemies/EnemiesComponents.h"
+#include "game/frontend/FrontendComponents.h"
+#include "game/projectiles/ProjectilesComponents.h"
 #include "media/MediaComponents.h"
 #include "physics/PhysicsComponents.h"
 
@@ -12,11 +13,13 @@ namespace grombolt {
 
 void ComponentCatalog::RegisterAll(ComponentRegistry& registry) {
   RegisterPhysicsComponents(registry);
-  registry.Register<DemoSpinner>("DemoSpinner");
-  registry.Register<DemoSpawner>("DemoSpawner");
-  registry.Register<DemoSummary>("DemoSummary");
   RegisterMediaComponents(registry);
-  RegisterGameComponents(registry);
+  RegisterFrontendComponents(registry);
+  RegisterCampaignComponents(registry);
+  RegisterBattleComponents(registry);
+  RegisterProjectilesComponents(registry);
+  RegisterEnemiesComponents(registry);
+  RegisterArenaComponents(registry);
 }
 
 }  // namespace grombolt

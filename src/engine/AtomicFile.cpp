@@ -1,12 +1,17 @@
 #include "engine/AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <system_error>
 
 namespace grombolt {
 namespace {
@@ -15,13 +20,36 @@ std::string Describe(const std::filesystem::path& path, const char* step) {
   return "Could not save " + path.string() + " (" + step + "): " + std::strerror(errno);
 }
 
-// Unique per process and call, so concurrent writers never share a temporary file.
+constexpr std::string_view kTemporaryMark = ".tmp.";
+
+// Unique per process and call, so concurrent writers never share a temporary file:
+// "<name>.tmp.<process>.<count>".
 std::filesystem::path TemporaryBeside(const std::filesystem::path& path) {
   static std::atomic<unsigned> counter{0};
   std::filesystem::path temporary = path;
-  temporary += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
+  temporary += std::string(kTemporaryMark) + std::to_string(::getpid()) + "." + std::to_string(counter++);
   return temporary;
 }
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The process that made `name` if it is one of `target`'s temporary files.
+std::optional<pid_t> WriterOf(std::string_view name, std::string_view target) {
+  if (!name.starts_with(target)) return std::nullopt;
+  name.remove_prefix(target.size());
+  if (!name.starts_with(kTemporaryMark)) return std::nullopt;
+  name.remove_prefix(kTemporaryMark.size());
+  const std::size_t dot = name.find('.');
+  if (dot == std::string_view::npos || !AllDigits(name.substr(0, dot)) || !AllDigits(name.substr(dot + 1))) return std::nullopt;
+  pid_t writer = 0;
+  const auto [end, error] = std::from_chars(name.data(), name.data() + dot, writer);
+  if (error != std::errc() || end != name.data() + dot) return std::nullopt;
+  return writer;
+}
+
+bool IsRunning(pid_t process) { return process == ::getpid() || ::kill(process, 0) == 0 || errno != ESRCH; }
 
 void WriteAll(int fd, std::span<const std::byte> bytes, const std::filesystem::path& path) {
   std::size_t written = 0;
@@ -62,6 +90,18 @@ void AtomicFile::Write(const std::filesystem::path& path, std::span<const std::b
     throw FileWriteError(message);
   }
   SyncFolder(path.parent_path());
+}
+
+void AtomicFile::RemoveInterruptedWrites(const std::filesystem::path& path) {
+  const std::string target = path.filename().string();
+  std::error_code error;
+  const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+  // A folder that cannot be listed only means nothing is tidied this time.
+  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+    const std::optional<pid_t> writer = WriterOf(entry->path().filename().string(), target);
+    std::error_code ignored;
+    if (writer && !IsRunning(*writer)) std::filesystem::remove(entry->path(), ignored);
+  }
 }
 
 void AtomicFile::Write(const std::filesystem::path& path, std::string_view text) {

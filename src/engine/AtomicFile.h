@@ -18,6 +18,9 @@ class AtomicFile {
  public:
   static void Write(const std::filesystem::path& path, std::span<const std::byte> bytes);
   static void Write(const std::filesystem::path& path, std::string_view text);
+  // Removes the temporary files that writes of `path` left behind when their process ended before
+  // the rename. Those of processes still running (this one included) may be writes under way and stay.
+  static void RemoveInterruptedWrites(const std::filesystem::path& path);
 };
 
 }  // namespace grombolt

@@ -43,7 +43,8 @@ void Log::Write(Level level, std::string_view text) {
     state.capture->lines_.push_back(line);
     quiet = state.capture->quiet_;
   }
-  if (state.echo && !quiet) std::cerr << line << '\n';
+  // Info is for whoever reads log.txt; the terminal gets what asks for attention.
+  if (state.echo && !quiet && level != Level::Info) std::cerr << line << '\n';
   if (state.file.is_open()) state.file << line << '\n' << std::flush;
 }
 

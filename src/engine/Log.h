@@ -7,7 +7,8 @@
 
 namespace grombolt {
 
-// The debug log: every line goes to stderr and, once a data folder is known, to its log.txt.
+// The debug log: every line goes, once a data folder is known, to its log.txt; warnings and errors
+// also go to stderr.
 class Log {
  public:
   enum class Level { Info, Warning, Error };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/BackgroundFileWriter.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
@@ -18,6 +19,7 @@ World::World(WorldSettings settings)
   prefs_.Load();
   templates_ = std::make_unique<TemplateLibrary>(*this, settings_.contentFolder);
   scenes_ = std::make_unique<SceneManager>(*this, settings_.contentFolder / "scenes");
+  fileWriter_ = std::make_shared<BackgroundFileWriter>([](std::function<void()> call) { MainThread::Post(std::move(call)); });
 }
 
 World::~World() {
@@ -29,6 +31,8 @@ World::~World() {
   DestroyNow(everything);
   routines_.StopAll();
   prototypes_.clear();
+  // Last, so that what components saved as they went is on disk too.
+  fileWriter_->Close();
 }
 
 ComponentRegistry& World::registry() const { return ComponentRegistry::Global(); }

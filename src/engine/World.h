@@ -22,6 +22,7 @@
 
 namespace grombolt {
 
+class BackgroundFileWriter;
 class ComponentRegistry;
 class SceneManager;
 class TemplateLibrary;
@@ -96,6 +97,10 @@ class World {
   const std::filesystem::path& contentFolder() const { return settings_.contentFolder; }
   const std::filesystem::path& dataFolder() const { return settings_.dataFolder; }
   ComponentRegistry& registry() const;
+  // Writes files in the background, in order; its writes finish before the world goes.
+  BackgroundFileWriter& fileWriter() { return *fileWriter_; }
+  // For state that outlives the world (statics): reads empty once the world is gone.
+  std::weak_ptr<BackgroundFileWriter> fileWriterHandle() const { return fileWriter_; }
   // A template of content/resources by path, e.g. "Prefabs/ExplosionMine"; empty, after logging,
   // when there is none.
   Template LoadResource(const std::string& path);
@@ -200,6 +205,7 @@ class World {
   Prefs prefs_;
   std::unique_ptr<TemplateLibrary> templates_;
   std::unique_ptr<SceneManager> scenes_;
+  std::shared_ptr<BackgroundFileWriter> fileWriter_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<std::unique_ptr<Object>> prototypes_;

@@ -3,7 +3,6 @@
 #include "engine/ComponentRegistry.h"
 #include "media/animation/Animator.h"
 #include "media/audio/AudioSource.h"
-#include "media/demo/MediaDemoProbe.h"
 #include "media/particles/ParticleSystem.h"
 #include "media/render/Camera.h"
 #include "media/render/Light.h"
@@ -28,7 +27,6 @@ void RegisterMediaComponents(ComponentRegistry& registry) {
   registry.Register<MeshRenderer>("MeshRenderer");
   registry.Register<SpriteRenderer>("SpriteRenderer");
   registry.Register<TextMesh>("TextMesh");
-  registry.Register<MediaDemoProbe>("MediaDemoProbe");
   registry.Register<Canvas>("Canvas");
   registry.Register<RectTransform>("RectTransform");
   registry.Register<Image>("Image");

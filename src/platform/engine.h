@@ -1,13 +1,15 @@
 #pragma once
 
 // What the game sees of its engine: objects and components, templates, time, routines and
-// scheduled calls, real-time timers, chance, stored settings, atomic file writes and the debug log.
+// scheduled calls, real-time timers, chance, stored settings, atomic and background file writes
+// and the debug log.
 // Headers see only this; a component's schema (platform/schema.h) and scene loading
 // (platform/scenes.h) are included by the .cpp files that need them, so that no game header pulls
 // in the JSON library.
 
 #include "engine/AsyncOperation.h"
 #include "engine/AtomicFile.h"
+#include "engine/BackgroundFileWriter.h"
 #include "engine/Component.h"
 #include "engine/EnumNames.h"
 #include "engine/LayerMask.h"

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 
 #include "RunProgram.h"
@@ -10,8 +12,19 @@
 namespace grombolt {
 namespace {
 
-// Runs the real binary.
-RunResult Grombolt(const std::string& arguments) { return RunProgram(std::string(GROMBOLT_BINARY) + " " + arguments); }
+// Runs the real binary, with these environment settings in front.
+RunResult Grombolt(const std::string& arguments, const std::string& environment = "") {
+  return RunProgram(environment + " " + GROMBOLT_BINARY + " " + arguments);
+}
+
+// Runs the examples' binary: the same application with the demo kinds, on the examples' content.
+RunResult Examples(const std::string& arguments) { return RunProgram(std::string(GROMBOLT_EXAMPLES) + " " + arguments); }
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
 
 class BinaryTest : public ::testing::Test {
  protected:
@@ -23,32 +36,56 @@ class BinaryTest : public ::testing::Test {
   std::string Data() const { return " --headless --data " + (folder_ / "data").string(); }
   std::string Content() const { return " --content " + (folder_ / "content").string(); }
   void Write(const std::string& name, const std::string& text) { std::ofstream(folder_ / "content" / name) << text; }
+  std::string Logged() const {
+    std::ifstream log(folder_ / "data" / "log.txt");
+    return {std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
+  }
 
   std::filesystem::path folder_;
 };
 
 TEST_F(BinaryTest, DemoRunsToItsEndAndCountsRunsAcrossLaunches) {
-  RunResult first = Grombolt("--scene Demo --frames 400 --seed 1" + Data());
+  RunResult first = Examples("--scene Demo --frames 400 --seed 1" + Data());
   EXPECT_EQ(first.status, 0) << first.output;
   EXPECT_NE(first.output.find("Demo finished"), std::string::npos) << first.output;
   EXPECT_NE(first.output.find("run number 1"), std::string::npos);
-  RunResult second = Grombolt("--scene Demo --frames 400 --seed 1" + Data());
+  RunResult second = Examples("--scene Demo --frames 400 --seed 1" + Data());
   EXPECT_NE(second.output.find("run number 2"), std::string::npos) << second.output;
-  std::ifstream log(folder_ / "data" / "log.txt");
-  std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-  EXPECT_NE(logged.find("Demo finished"), std::string::npos);
+  EXPECT_NE(Logged().find("Demo finished"), std::string::npos);
+}
+
+// The terminal gets warnings and errors only; the info lines go to log.txt. Without a sound device
+// one warning says so, instead of the sound library's own reports.
+TEST_F(BinaryTest, TheTerminalShowsWarningsAndErrorsOnly) {
+  // The second run finds the settings file of the first and logs reading it.
+  for (int run = 0; run < 2; ++run) {
+    RunResult headless = Grombolt("--scene Sandbox --frames 60" + Data());
+    EXPECT_EQ(headless.status, 0);
+    EXPECT_EQ(headless.output, "");
+  }
+  EXPECT_NE(Logged().find("[info] load OthersInfo"), std::string::npos) << Logged();
+
+  std::string noDevice = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=alsa AUDIODEV=nowhere";
+  RunResult silent = Grombolt("--scene Sandbox --frames 5 --data " + (folder_ / "data").string(), noDevice);
+  EXPECT_EQ(silent.status, 0) << silent.output;
+  EXPECT_EQ(Count(silent.output, "the game is silent"), 1u) << silent.output;
+  EXPECT_EQ(silent.output.find("ALSA lib"), std::string::npos) << silent.output;
+  std::istringstream lines(silent.output);
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_TRUE(line.starts_with("[warning] ") || line.starts_with("[error] ")) << line;
+  }
 }
 
 TEST_F(BinaryTest, BadInputExitsWithTwoAndSaysWhere) {
   Write("project.json", R"({"scenes": ["Level", "Typo"]})");
-  Write("scenes/Level.json", R"({"objects": [{"name": "Spawner", "components": [{"kind": "DemoSpawner", "intervall": 1}]}]})");
+  Write("scenes/Level.json", R"({"objects": [{"name": "Spawner", "components": [{"kind": "FollowCamera", "bLef": 1}]}]})");
   Write("scenes/Typo.json", R"({"objects": [)");
   struct Case {
     std::string arguments;
     std::string expected;
   } cases[] = {
-      {"--scene Nowhere" + Data(), "\"Nowhere\" is not in the build list"},
-      {"--scene Level" + Content() + Data(), "Level.json: object \"Spawner\", field \"intervall\""},
+      {"--scene Nowhere" + Content() + Data(), "\"Nowhere\" is not in the build list of project.json; its scenes: Level, Typo"},
+      {"--scene Level" + Content() + Data(), "Level.json: object \"Spawner\", field \"bLef\""},
       {"--scene Typo" + Content() + Data(), "Typo.json: [json.exception.parse_error"},
       {"--frames 0" + Data(), "--frames"},
       {"--data /dev/null/sub --frames 1", "The data folder /dev/null/sub cannot be created"},
@@ -64,10 +101,30 @@ TEST_F(BinaryTest, BadInputExitsWithTwoAndSaysWhere) {
   EXPECT_NE(badProject.output.find("project.json, field \"tags\""), std::string::npos) << badProject.output;
 }
 
+TEST_F(BinaryTest, OptionErrorsNameTheOptionOnce) {
+  struct Case {
+    std::string arguments;
+    std::string option;
+  } cases[] = {
+      {"--frames 0", "--frames"},
+      {"--frames 12x", "--frames"},
+      {"--frames 99999999999", "--frames"},
+      {"--window 12", "--window"},
+      {"--content /nonexistent", "--content"},
+      {"--scene Nowhere" + Data(), "--scene"},
+  };
+  for (const Case& c : cases) {
+    RunResult run = Grombolt(c.arguments);
+    EXPECT_EQ(run.status, 2) << c.arguments << "\n" << run.output;
+    EXPECT_EQ(Count(run.output, c.option), 1u) << c.arguments << "\n" << run.output;
+  }
+}
+
 TEST_F(BinaryTest, ListsTheComponentKindsAndTheirFields) {
   RunResult run = Grombolt("--list-components");
   EXPECT_EQ(run.status, 0);
-  EXPECT_NE(run.output.find("DemoSpawner\n  prefab: template"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("FollowCamera\n  target: reference\n  bLeft: float"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("DemoSpawner"), std::string::npos) << "the demos are not the game's";
 }
 
 }  // namespace

@@ -4,25 +4,20 @@
 #include <string>
 
 #include "HeadlessWorld.h"
+#include "app/ComponentCatalog.h"
 #include "engine/ComponentRegistry.h"
-#include "game/GameComponents.h"
-#include "media/MediaComponents.h"
-#include "physics/PhysicsComponents.h"
 
 namespace grombolt {
 
 // A headless world on the game's own content (project settings, templates, resources) with every
-// component kind of the game.
+// component kind of the game, from the same catalog the binary uses.
 class BattleWorld : public HeadlessWorld {
  public:
   explicit BattleWorld(std::filesystem::path dataFolder = {})
       : HeadlessWorld(GameSettings(GROMBOLT_CONTENT_DIR, std::move(dataFolder)), GROMBOLT_TEST_SOUND_DIR) {}
 
   static WorldSettings GameSettings(const std::filesystem::path& content, std::filesystem::path dataFolder) {
-    ComponentRegistry& registry = ComponentRegistry::Global();
-    RegisterPhysicsComponents(registry);
-    RegisterMediaComponents(registry);
-    RegisterGameComponents(registry);
+    ComponentCatalog::RegisterAll(ComponentRegistry::Global());
     WorldSettings settings;
     settings.contentFolder = content;
     settings.project = ProjectSettings::Load(content / "project.json");

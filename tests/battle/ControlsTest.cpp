@@ -487,9 +487,12 @@ struct LayoutCase {
   std::vector<std::string> targets;  // its controls, each taking the pointer over its own area
 };
 
+// The controls of the battle scenes, on a touch platform unless a test says otherwise.
 class ControlsTemplateTest : public ControlsTest, public ::testing::WithParamInterface<LayoutCase> {
  protected:
-  void SetUp() override {
+  void SetUp() override { MakeControls(true); }
+  void MakeControls(bool touch) {
+    Input::Of(*battle.world).SetTouchPlatform(touch);
     battle.Read(std::string("[") + kBattleCamera + R"(, {"name": "GameManager", "components": [{"kind": "GameManager"}]},
                 {"name": "Settings", "components": [{"kind": "OthersManager"}]}, )" + HeroJson("OneBounce", {}) + "]");
     OthersManager::instance->info.typeControl = GetParam().typeControl;
@@ -524,27 +527,11 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{"NoSuchScheme", false, "PadShootAutoAim", {"MoveJoystick"}}),
     [](const auto& c) { return std::string(c.param.shown) + (c.param.leftHanded ? "LeftHanded" : "") + std::to_string(c.index); });
 
-struct HandCase {
-  const char* name;
-  bool leftHanded;
-};
-
-class PadTapTest : public ControlsTest, public ::testing::WithParamInterface<HandCase> {
- protected:
-  void SetUp() override {
-    Input::Of(*battle.world).SetTouchPlatform(true);
-    battle.Read(std::string("[") + kBattleCamera + R"(, {"name": "GameManager", "components": [{"kind": "GameManager"}]},
-                {"name": "Settings", "components": [{"kind": "OthersManager"}]}, )" + HeroJson("OneBounce", {}) + "]");
-    OthersManager::instance->info.typeControl = "PadTap";
-    OthersManager::instance->info.useControlLeftHand = GetParam().leftHanded;
-    battle.world->Spawn(battle.world->templates().Get("Battle/Controls", TemplateSource::Templates));
-    battle.Step();
-  }
-};
+class PadTapTest : public ControlsTemplateTest {};
 
 // The stick's rim is 320 canvas units wide, 213 px on the test's screen: 60 px is 90 of its 160.
 TEST_P(PadTapTest, AFingerOnTheStickWhereverItIsDrawnDrivesAndFiresNothing) {
-  const Vector2 centre = CentreOf("Controls/PadTap/Joystick");
+  const Vector2 centre = CentreOf(Shown("Joystick"));
   Press(centre + Vector2{60, 0});
   EXPECT_NEAR(Vector3::Distance(hero().moveVec, {0, 0, 90.0f / 160}), 0, 1e-3f);
   EXPECT_EQ(Shots(), 0);
@@ -556,7 +543,130 @@ TEST_P(PadTapTest, AFingerOnTheStickWhereverItIsDrawnDrivesAndFiresNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Hands, PadTapTest,
-                         ::testing::Values(HandCase{"RightHanded", false}, HandCase{"LeftHanded", true}), CaseName());
+                         ::testing::Values(LayoutCase{"PadTap", false, "PadTap", {}}, LayoutCase{"PadTap", true, "PadTap", {}}),
+                         [](const auto& c) { return std::string(c.param.leftHanded ? "LeftHanded" : "RightHanded"); });
+
+// Whatever layout a desktop player's settings hold, the keys, the mouse and a controller play.
+class DesktopControlsTest : public ControlsTemplateTest {
+ protected:
+  void SetUp() override { MakeControls(false); }
+  void Key(InputEvent::Type type, grombolt::Key key) { Input::Of(*battle.world).Queue({type, key, 0, 0, {}}); }
+  void Pad(GamepadAxis axis, float value) {
+    InputEvent event;
+    event.type = InputEvent::Type::GamepadMove;
+    event.axis = axis;
+    event.value = value;
+    Input::Of(*battle.world).Queue(event);
+  }
+  void Stick(bool left, Vector2 deflection) {
+    Pad(left ? GamepadAxis::LeftX : GamepadAxis::RightX, deflection.x);
+    Pad(left ? GamepadAxis::LeftY : GamepadAxis::RightY, deflection.y);
+  }
+  Vector3 Velocity() const { return hero().rigBody->velocity(); }
+};
+
+TEST_P(DesktopControlsTest, KeysDriveTheMouseAimsAndTheLeftButtonFiresTowardIt) {
+  for (const char* layout : {"PadShootAutoAim", "TwoPadsAutoShoot", "TwoPadsNeedShoot", "PadTap"}) {
+    EXPECT_FALSE(battle.Find("Controls").transform().Find(layout)->object().activeSelf()) << layout << " is for touch screens";
+  }
+  Key(InputEvent::Type::KeyDown, Key::W);
+  battle.Step(2);
+  EXPECT_NEAR(Vector3::Distance(Velocity(), {-hero().moveForce, 0, 0}), 0, 1e-3f) << "up the screen";
+  Key(InputEvent::Type::KeyUp, Key::W);
+  Key(InputEvent::Type::KeyDown, Key::Right);
+  battle.Step(2);
+  EXPECT_NEAR(Vector3::Distance(Velocity(), {0, 0, hero().moveForce}), 0, 1e-3f) << "right";
+  Key(InputEvent::Type::KeyUp, Key::Right);
+  battle.Step(2);
+  EXPECT_EQ(Velocity(), Vector3::zero());
+
+  const Vector2 aimed = HeroOnScreen() + Vector2{-250, 120};
+  Queue(InputEvent::Type::MouseMove, aimed);
+  battle.Step();
+  EXPECT_NEAR(hero().angleTower, AngleToward(aimed), 0.01f) << "the turret follows the mouse";
+  EXPECT_EQ(Shots(), 0);
+  Click(aimed + Vector2{0, 40});
+  EXPECT_EQ(Shots(), 1);
+  EXPECT_NEAR(hero().angleTower, AngleToward(aimed + Vector2{0, 40}), 0.01f) << "fired toward the click";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StoredLayouts, DesktopControlsTest,
+    ::testing::Values(LayoutCase{"PadShootAutoAim", false, "PadShootAutoAim", {}}, LayoutCase{"2PadsAutoShoot", false, "TwoPadsAutoShoot", {}},
+                      LayoutCase{"2PadsNeedShoot", false, "TwoPadsNeedShoot", {}}, LayoutCase{"PadTap", true, "PadTap", {}}),
+    [](const auto& c) { return std::string(c.param.shown) + (c.param.leftHanded ? "LeftHanded" : ""); });
+
+class DesktopFiringTest : public DesktopControlsTest {};
+
+TEST_P(DesktopFiringTest, HoldingTheButtonFiresAsTheReloadAllowsAndAButtonKeepsItsClick) {
+  const Vector2 aimed = HeroOnScreen() + Vector2{0, 200};
+  Queue(InputEvent::Type::MouseDown, aimed);
+  battle.Step(10);
+  EXPECT_EQ(Shots(), 3) << "three reload slots, then none ready";
+  battle.StepSeconds(1);
+  EXPECT_EQ(Shots(), 6) << "each slot again after its second";
+  Queue(InputEvent::Type::MouseUp, aimed);
+  battle.StepSeconds(2);
+  EXPECT_EQ(Shots(), 6) << "let go, nothing fires";
+
+  battle.Read(R"([{"name": "Hud", "components": [{"kind": "Canvas"}, {"kind": "RectTransform"}], "children": [
+      {"name": "Again", "components": [{"kind": "RectTransform", "sizeDelta": [300, 300]}, {"kind": "Image"}, {"kind": "Button"}]}]}])");
+  battle.Step();
+  Click(CentreOf("Hud/Again"));
+  EXPECT_EQ(Shots(), 6) << "a click on a button is the button's";
+}
+
+INSTANTIATE_TEST_SUITE_P(NewPlayer, DesktopFiringTest, ::testing::Values(LayoutCase{"PadShootAutoAim", false, "PadShootAutoAim", {}}));
+
+class GamepadTest : public DesktopControlsTest {};
+
+TEST_P(GamepadTest, TheLeftStickDrivesTheRightAimsATriggerFiresAlongIt) {
+  Stick(true, {0.15f, 0.1f});
+  battle.Step(2);
+  EXPECT_EQ(Velocity(), Vector3::zero()) << "a stick inside its dead zone rests";
+  Stick(true, {1, 0});
+  battle.Step(2);
+  EXPECT_NEAR(Vector3::Distance(Velocity(), {0, 0, hero().moveForce}), 0, 1e-3f);
+  Stick(true, {0, 0.6f});
+  battle.Step(2);
+  EXPECT_NEAR(Vector3::Distance(hero().moveVec, {-0.5f, 0, 0}), 0, 1e-4f) << "from the dead zone's rim the speed grows from 0";
+
+  Stick(false, {-1, 0});
+  battle.Step();
+  EXPECT_NEAR(hero().angleTower, 90, 0.01f) << "left on the screen";
+  Stick(false, {0, 0});
+  battle.Step();
+  EXPECT_NEAR(hero().angleTower, 90, 0.01f) << "the aim holds when the stick is let go";
+  Pad(GamepadAxis::RightTrigger, 1);
+  battle.Step();
+  EXPECT_EQ(Shots(), 1);
+  EXPECT_NEAR(hero().angleTower, 90, 0.01f);
+  Pad(GamepadAxis::RightTrigger, 0);
+
+  InputEvent removed;
+  removed.type = InputEvent::Type::GamepadRemoved;
+  Input::Of(*battle.world).Queue(removed);
+  battle.Step(2);
+  EXPECT_EQ(Velocity(), Vector3::zero()) << "a controller pulled out mid-drive leaves the tank still";
+  EXPECT_FALSE(Input::Of(*battle.world).gamepad().connected());
+}
+
+TEST_P(GamepadTest, TheMouseAndTheRightStickTakeTheAimInTurn) {
+  const Vector2 aimed = HeroOnScreen() + Vector2{0, 200};
+  Queue(InputEvent::Type::MouseMove, aimed);
+  battle.Step();
+  Stick(false, {1, 0});
+  battle.Step();
+  EXPECT_NEAR(hero().angleTower, -90, 0.01f) << "the stick took it";
+  Stick(false, {0, 0});
+  battle.Step(3);
+  EXPECT_NEAR(hero().angleTower, -90, 0.01f) << "a mouse that stays put does not take it back";
+  Queue(InputEvent::Type::MouseMove, aimed + Vector2{1, 0});
+  battle.Step();
+  EXPECT_NEAR(hero().angleTower, AngleToward(aimed + Vector2{1, 0}), 0.01f);
+}
+
+INSTANTIATE_TEST_SUITE_P(AnyLayout, GamepadTest, ::testing::Values(LayoutCase{"2PadsNeedShoot", false, "TwoPadsNeedShoot", {}}));
 
 class AutoAimLayoutTest : public ControlsTemplateTest {};
 

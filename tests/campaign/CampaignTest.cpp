@@ -1,6 +1,7 @@
 #include "CampaignTest.h"
 
 #include <atomic>
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <unistd.h>
@@ -33,6 +34,20 @@ ScratchFolder::ScratchFolder() {
 ScratchFolder::~ScratchFolder() {
   std::error_code ignored;
   std::filesystem::remove_all(path_, ignored);
+}
+
+DiskFull::DiskFull() {
+  // Past the limit a write fails with EFBIG, once the signal that would end the process is ignored.
+  previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+  ::getrlimit(RLIMIT_FSIZE, &previousLimit_);
+  rlimit none = previousLimit_;
+  none.rlim_cur = 0;
+  ::setrlimit(RLIMIT_FSIZE, &none);
+}
+
+DiskFull::~DiskFull() {
+  ::setrlimit(RLIMIT_FSIZE, &previousLimit_);
+  std::signal(SIGXFSZ, previousHandler_);
 }
 
 void CampaignTest::SetUp() { Restart(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -27,6 +28,20 @@ class ScratchFolder {
 
  private:
   std::filesystem::path path_;
+};
+
+// While it lives, every write of this process into a file fails as on a disk with no room left
+// (the file size limit is 0), for the worker threads too. Folders and renames still work.
+class DiskFull {
+ public:
+  DiskFull();
+  ~DiskFull();
+  DiskFull(const DiskFull&) = delete;
+  DiskFull& operator=(const DiskFull&) = delete;
+
+ private:
+  rlimit previousLimit_{};
+  void (*previousHandler_)(int) = nullptr;
 };
 
 // A headless world whose data folder is a scratch folder, with the campaign's kinds registered.

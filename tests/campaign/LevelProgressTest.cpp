@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include "CampaignTest.h"
 #include "game/campaign/LevelProgressManager.h"
 #include "game/campaign/SaveFileFormat.h"
@@ -106,6 +108,21 @@ TEST_F(LevelProgressTest, AFullFileIsTakenAsItIsWithoutRepair) {
 
   EXPECT_EQ(progress.worlds, stored);
   EXPECT_EQ(progress.GetLevelInfo(0, 0), nullptr);
+}
+
+TEST_F(LevelProgressTest, StoredStarsOutsideNoneToThreeAreBroughtIntoRangeSoTheTotalCannotWrap) {
+  constexpr int kMax = std::numeric_limits<std::int32_t>::max();
+  WorldList stored;
+  stored.emplace_back("Desert");
+  for (const int stars : {kMax, kMax, -7, 2}) stored.back().levels.emplace_back("1").countStars = stars;
+  Store(stored);
+
+  LevelProgressManager& progress = Start();
+
+  std::vector<int> stars;
+  for (const LevelInfo& level : progress.worlds[0].levels) stars.push_back(level.countStars);
+  EXPECT_THAT(stars, ElementsAre(3, 3, 0, 2));
+  EXPECT_EQ(progress.GetAllCollectedStars(), 8);
 }
 
 TEST_F(LevelProgressTest, StarsNeverDecreaseAndAreSaved) {

@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <limits>
+
 #include "CampaignTest.h"
 #include "game/campaign/OthersManager.h"
 #include "game/campaign/SaveFileFormat.h"
@@ -67,7 +69,7 @@ TEST_F(ResourcesTest, ManyChangesInOneFrameAreAllKeptAndTheFileEndsWithTheLast) 
   EXPECT_EQ(SaveLoad::savesCollection, Counts(100, 102, 98));
 }
 
-TEST_F(ResourcesTest, ADamagedFileLeavesTheCountsAsTheyWereUntilTheNextChangeRewritesIt) {
+TEST_F(ResourcesTest, ADamagedFileIsKeptAsideAndTheCountsStayAsTheyWereUntilTheNextChangeRewritesIt) {
   auto damaged = ReadBytes(Fixture("kvd_7_0_4.ps"));
   damaged.resize(damaged.size() - 5);
   WriteBytes(DataFile("kvd.ps"), damaged);
@@ -79,11 +81,62 @@ TEST_F(ResourcesTest, ADamagedFileLeavesTheCountsAsTheyWereUntilTheNextChangeRew
   EXPECT_EQ(SaveLoad::savesCollection, Counts(3, 3, 3));
   EXPECT_TRUE(log.Contains(DataFile("kvd.ps").string() + " is damaged (byte "));
   SaveLoad::WaitForWrites();
-  EXPECT_EQ(ReadBytes(DataFile("kvd.ps")), damaged);
+  EXPECT_EQ(ReadBytes(DataFile("kvd.ps.damaged")), damaged);
 
   SaveLoad::DecreaseDH(1);
   EXPECT_EQ(Stored(), Counts(3, 2, 3));
-  EXPECT_FALSE(std::filesystem::exists(DataFile("kvd.ps.damaged")));
+  EXPECT_EQ(ReadBytes(DataFile("kvd.ps.damaged")), damaged);
+}
+
+TEST_F(ResourcesTest, AfterAFailedWriteTheCountsInMemoryStayTheTruthAndAreWrittenAgain) {
+  std::filesystem::copy_file(Fixture("kvd_7_0_4.ps"), DataFile("kvd.ps"));
+  Place<SaveLoad>();
+  {
+    DiskFull full;
+    LogCapture log;
+    SaveLoad::DecreaseDH(-1);
+    SaveLoad::WaitForWrites();
+    world->Step(0.02);
+    EXPECT_TRUE(log.Contains("Cannot save " + DataFile("kvd.ps").string()));
+  }
+  EXPECT_EQ(Stored(), Counts(7, 0, 4));
+
+  // The next scene's object finds the file behind the counts: it writes them rather than reading.
+  Place<SaveLoad>("InTheNextScene");
+  EXPECT_EQ(SaveLoad::savesCollection, Counts(7, 1, 4));
+  EXPECT_EQ(Stored(), Counts(7, 1, 4));
+
+  SaveLoad::IncreaseDH(1);
+  world->Step(0.02);
+  Place<SaveLoad>("AndTheOneAfter");
+  EXPECT_EQ(Stored(), Counts(7, 2, 4));
+  EXPECT_EQ(SaveLoad::savesCollection, Counts(7, 2, 4));
+}
+
+TEST_F(ResourcesTest, CountsStopAtTheEndsOfTheirRangeInsteadOfWrappingAround) {
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  struct Case {
+    const char* what;
+    SavesCollection before;
+    void (*change)();
+    SavesCollection after;
+  };
+  const Case cases[] = {
+      {"a win at the top", Counts(kMax, 0, 0), [] { SaveLoad::IncreaseWins(); }, Counts(kMax, 0, 0)},
+      {"boosts past the top", Counts(0, kMax - 2, 0), [] { SaveLoad::IncreaseDH(5); }, Counts(0, kMax, 0)},
+      {"boosts below the bottom", Counts(0, kMin + 2, 0), [] { SaveLoad::DecreaseDH(5); }, Counts(0, kMin, 0)},
+      {"taking away the lowest number", Counts(0, 0, 0), [] { SaveLoad::DecreaseRes(kMin); }, Counts(0, 0, kMax)},
+      {"adding the lowest number", Counts(0, 0, -1), [] { SaveLoad::IncreaseRes(kMin); }, Counts(0, 0, kMin)},
+      {"within the range", Counts(1, 2, 3), [] { SaveLoad::IncreaseRes(-4); }, Counts(1, 2, -1)},
+  };
+  Place<SaveLoad>();
+  for (const Case& c : cases) {
+    SaveLoad::savesCollection = c.before;
+    c.change();
+    EXPECT_EQ(SaveLoad::savesCollection, c.after) << c.what;
+    EXPECT_EQ(Stored(), c.after) << c.what;
+  }
 }
 
 TEST_F(ResourcesTest, WithoutADataFolderTheCountsLiveInMemory) {

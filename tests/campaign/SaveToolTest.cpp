@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "CampaignTest.h"
+#include "game/campaign/SaveFileFormat.h"
 
 namespace grombolt::test {
 namespace {
@@ -101,6 +102,67 @@ TEST_F(SaveToolTest, TurnsAwayBadInputNamingTheFileAndThePlace) {
     EXPECT_TRUE(run.out.empty()) << c.arguments;
   }
   EXPECT_FALSE(std::filesystem::exists(Scratch("out.gd")));
+}
+
+TEST_F(SaveToolTest, InputTheToolCannotTakeIsTurnedAwayWithoutACrash) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  struct Case {
+    const char* what;
+    std::string input;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a number past any type's range", R"({"CountWins":1e400,"CountDH":2,"CountRes":1})", "standard input, a number out of range"},
+      {"deep nesting in a member", R"({"CountWins":)" + deep + R"(,"CountDH":2,"CountRes":1})", "standard input, nested deeper than"},
+      {"deep nesting at the root", deep, "standard input, nested deeper than"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = Tool("write " + Quoted(Scratch("out.ps")), c.input);
+    EXPECT_EQ(run.status, 1) << c.what;
+    EXPECT_THAT(run.err, HasSubstr("grombolt-save: " + Scratch("out.ps").string() + ": " + c.message)) << c.what;
+  }
+  EXPECT_FALSE(std::filesystem::exists(Scratch("out.ps")));
+}
+
+TEST_F(SaveToolTest, WritesOnlyWhatTheGameWouldLoadFromThatFileAndLeavesTheOldFileOtherwise) {
+  const std::string tooLong = R"({"isSound":true,"isMusic":true,"useControlLeftHand":false,"typeControl":"PadTap","quality":")" +
+                              std::string(65u << 20, 'H') + R"("})";
+  struct Case {
+    const char* file;
+    std::string input;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"kvd.ps", "[]", "kvd.ps holds the player's resources, not a list of worlds"},
+      {"kvd.ps", kSettings, "kvd.ps holds the player's resources, not the settings"},
+      {"OtherInfo.gd", kResources, "OtherInfo.gd holds the settings, not the player's resources"},
+      {"Levels.gd", kResources, "Levels.gd holds the campaign progress, not the player's resources"},
+      {"OtherInfo.gd", tooLong, "the game could not load it"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::copy_file(Fixture("kvd_7_0_4.ps"), Scratch(c.file), std::filesystem::copy_options::overwrite_existing);
+
+    const ToolRun run = Tool("write " + Quoted(Scratch(c.file)), c.input);
+
+    EXPECT_EQ(run.status, 1) << c.file << " " << c.message;
+    EXPECT_THAT(run.err, HasSubstr("grombolt-save: " + Scratch(c.file).string() + ": ")) << c.file;
+    EXPECT_THAT(run.err, HasSubstr(c.message)) << c.file;
+    EXPECT_EQ(ReadBytes(Scratch(c.file)), ReadBytes(Fixture("kvd_7_0_4.ps"))) << c.file << " " << c.message;
+  }
+  EXPECT_EQ(Tool("write " + Quoted(Scratch("kvd.ps")), kResources).status, 0);
+  EXPECT_EQ(Tool("write " + Quoted(Scratch("Levels.gd")), "[]").status, 0);
+}
+
+TEST_F(SaveToolTest, DumpsTextThatIsNotUtf8AsTheGameLoadsItWithReplacementCharacters) {
+  OthersInfo info;
+  info.quality = "Hi\xffgh";
+  WriteBytes(Scratch("OtherInfo.gd"), SaveFileFormat::Write(info));
+
+  const ToolRun run = Tool("dump " + Quoted(Scratch("OtherInfo.gd")));
+
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_THAT(run.out, HasSubstr(R"("quality":"Hi)" "\xef\xbf\xbd" R"(gh")"));
+  EXPECT_THAT(run.err, HasSubstr(Scratch("OtherInfo.gd").string() + ": holds text that is not UTF-8"));
 }
 
 TEST_F(SaveToolTest, ACommandLineWithoutACommandFails) {

@@ -69,7 +69,7 @@ TEST_F(AudioSourceTest, SilentVoicesPlayForTheLengthOfTheirClip) {
 }
 
 TEST_F(AudioSourceTest, OneShotsCountAsPlayingAndStopEndsThemAll) {
-  media.Read(R"([{"name": "Speaker", "components": [{"kind": "AudioSource", "clip": "MenuMusic", "loop": true, "playOnAwake": true}]}])");
+  media.Read(R"([{"name": "Speaker", "components": [{"kind": "AudioSource", "clip": "MenuMusic", "loop": true, "playOnStart": true}]}])");
   auto& source = media.Get<AudioSource>("Speaker");
   media.StepSeconds(0.1f);
   EXPECT_TRUE(source.isPlaying());

@@ -18,7 +18,7 @@ class ParticleSystemTest : public ::testing::Test {
 
 TEST_F(ParticleSystemTest, BurstsShrinkWithTheQualityLevelChosenAtRunTime) {
   const std::pair<int, int> levels[] = {{0, 10}, {1, 20}, {2, 30}, {3, 40}, {5, 40}};
-  auto& fx = Make(R"("burstCount": 40, "rateOverTime": 0, "playOnAwake": false, "startLifetime": 0.5)");
+  auto& fx = Make(R"("burstCount": 40, "rateOverTime": 0, "playOnStart": false, "startLifetime": 0.5)");
   for (auto [level, expected] : levels) {
     Quality::Of(*media.world).SetLevel(level);
     fx.Clear();
@@ -66,7 +66,7 @@ TEST_F(ParticleSystemTest, AOneCycleBurstPlaysUntilItsLastParticleDies) {
 
 TEST_F(ParticleSystemTest, NeverHoldsMoreThanItsMaximum) {
   Quality::Of(*media.world).SetLevel(5);
-  auto& fx = Make(R"("burstCount": 500, "maxParticles": 64, "playOnAwake": false)");
+  auto& fx = Make(R"("burstCount": 500, "maxParticles": 64, "playOnStart": false)");
   fx.Play();
   fx.Emit(10);
   EXPECT_EQ(fx.particleCount(), 64);

@@ -5,6 +5,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "RunProgram.h"
@@ -12,7 +13,7 @@
 namespace grombolt {
 namespace {
 
-// Runs the real binary in a virtual display.
+// Runs the examples' binary (the game's application with the demo kinds) in a virtual display.
 RunResult Grombolt(const std::string& arguments) {
   return RunProgram(std::string("xvfb-run -a -s '-screen 0 1920x1080x24' ") + GROMBOLT_BINARY + " " + arguments);
 }
@@ -32,6 +33,11 @@ class WindowRunTest : public ::testing::Test {
     std::filesystem::create_directories(folder_);
   }
   void TearDown() override { std::filesystem::remove_all(folder_); }
+  // The info lines of the run, which go to the log file only.
+  std::string Logged() const {
+    std::ifstream log(folder_ / "data" / "log.txt");
+    return {std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
+  }
   std::filesystem::path folder_;
 };
 
@@ -45,11 +51,12 @@ TEST_F(WindowRunTest, DemoDrawsClicksAndDragsAt720p) {
   RunResult run = Grombolt("--scene MediaDemo --window 1280x720 --frames 40 --data " + (folder_ / "data").string() +
                      " --input-script " + (folder_ / "script.txt").string() + " --screenshot " + shot);
   ASSERT_EQ(run.status, 0) << run.output;
-  EXPECT_EQ(Count(run.output, "Play clicked"), 1u) << run.output;
-  EXPECT_NE(run.output.find("Pad pressed at (173.0, 173.0)\n"), std::string::npos) << run.output;
-  EXPECT_NE(run.output.find("Pad dragged at (200.0, 180.0)\n[info] Pad dragged at (240.0, 190.0)\n[info] Pad released at (240.0, 190.0)"),
+  std::string logged = Logged();
+  EXPECT_EQ(Count(logged, "Play clicked"), 1u) << logged;
+  EXPECT_NE(logged.find("Pad pressed at (173.0, 173.0)\n"), std::string::npos) << logged;
+  EXPECT_NE(logged.find("Pad dragged at (200.0, 180.0)\n[info] Pad dragged at (240.0, 190.0)\n[info] Pad released at (240.0, 190.0)"),
             std::string::npos)
-      << run.output;
+      << logged;
 
   int w = 0;
   int h = 0;
@@ -67,9 +74,9 @@ TEST_F(WindowRunTest, DemoDrawsClicksAndDragsAt720p) {
   // The red marker where the camera says it is (read from the log), lit.
   float mx = 0;
   float my = 0;
-  auto line = run.output.find("Marker on screen at (");
+  auto line = logged.find("Marker on screen at (");
   ASSERT_NE(line, std::string::npos);
-  ASSERT_EQ(std::sscanf(run.output.c_str() + line, "Marker on screen at (%f, %f)", &mx, &my), 2);
+  ASSERT_EQ(std::sscanf(logged.c_str() + line, "Marker on screen at (%f, %f)", &mx, &my), 2);
   auto marker = at(static_cast<int>(mx), static_cast<int>(my) + 10);
   EXPECT_GT(marker[0], 150);
   EXPECT_LT(marker[1], 80);

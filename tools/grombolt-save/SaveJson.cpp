@@ -9,6 +9,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// A list of worlds holds lists of levels: four levels deep, with room to spare.
+constexpr int kDeepestNesting = 16;
+
 // Reads the members of one JSON object, naming the path to each member in its errors, and
 // checks at the end that the object had no member it did not ask for.
 class MemberReader {
@@ -142,6 +145,22 @@ OthersInfo OthersFromJson(const Json& json) {
 }
 
 }  // namespace
+
+Json SaveJson::Parse(const std::string& text) {
+  const Json::parser_callback_t bounded = [](int depth, Json::parse_event_t, Json&) {
+    if (depth > kDeepestNesting) {
+      throw SaveJsonError("nested deeper than " + std::to_string(kDeepestNesting) + " levels, which no save record is");
+    }
+    return true;
+  };
+  try {
+    return Json::parse(text, bounded);
+  } catch (const Json::parse_error& e) {
+    throw SaveJsonError("byte " + std::to_string(e.byte) + ": not JSON (" + e.what() + ")");
+  } catch (const Json::out_of_range& e) {
+    throw SaveJsonError(std::string("a number out of range (") + e.what() + ")");
+  }
+}
 
 Json SaveJson::ToJson(const SaveFileFormat::Record& record) {
   struct ToJsonOf {

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <string>
 
 #include "game/campaign/SaveFileFormat.h"
 
@@ -20,6 +21,10 @@ class SaveJsonError : public std::runtime_error {
 //   settings   {"isSound":true,"isMusic":false,"useControlLeftHand":false,"typeControl":"...","quality":"..."}
 class SaveJson {
  public:
+  // Throws SaveJsonError for text that is not JSON, holds a number no JSON number type holds, or
+  // nests deeper than any save record does (a bound that keeps hostile input from exhausting the
+  // stack of whoever walks the parsed tree).
+  static nlohmann::ordered_json Parse(const std::string& text);
   static nlohmann::ordered_json ToJson(const SaveFileFormat::Record& record);
   // The kind of record is told by the shape: a list of worlds, or an object with the members of
   // the resources or of the settings. Every member must be there, and no other.

@@ -11,7 +11,8 @@ class SaveTool {
  public:
   // Prints the record in `file` as JSON.
   static int Dump(const std::filesystem::path& file, std::ostream& out, std::ostream& errors);
-  // Reads a record as JSON from `in` and writes it into `file` in the save format, atomically.
+  // Reads a record as JSON from `in` and writes it into `file` in the save format, atomically,
+  // only when the game would load it from a file of that name; then reads the file back to make sure.
   static int Write(const std::filesystem::path& file, std::istream& in, std::ostream& errors);
 };
 

@@ -5,7 +5,7 @@
 #include "game/battle/GameManager.h"
 #include "game/campaign/OthersManager.h"
 #include "game/frontend/SoundManager.h"
-#include "game/projectiles/BaseBullet.h"
+#include "game/battle/Shot.h"
 #include "platform/render.h"
 #include "platform/schema.h"
 
@@ -186,10 +186,10 @@ void BaseTank::AddBullet(Vector3 position) {
   PlayShotAnimation();
 }
 
-BaseBullet* BaseTank::SpawnShot(const Template& prefab, Vector3 position, Quaternion rotation, Vector3 target) {
+Shot* BaseTank::SpawnShot(const Template& prefab, Vector3 position, Quaternion rotation, Vector3 target) {
   if (!prefab) return nullptr;
   Object* shot = world().Spawn(prefab, position, rotation);
-  BaseBullet* bullet = shot ? shot->GetComponent<BaseBullet>() : nullptr;
+  Shot* bullet = shot ? shot->GetComponent<Shot>() : nullptr;
   if (bullet) {
     bullet->SetLayer(isHero);
     StartBeforeWalls(*shot);

@@ -11,6 +11,7 @@
 namespace grombolt {
 
 class BaseBullet;
+class Shot;
 class GameManager;
 
 // The body every tank shares: it drives the hull on its rigid body, turns the hull toward where
@@ -87,7 +88,7 @@ class BaseTank : public Component, public ExplosionListener {
 
  protected:
   // Spawns a shot, gives it this tank's side and launches it toward `target`.
-  BaseBullet* SpawnShot(const Template& prefab, Vector3 position, Quaternion rotation, Vector3 target);
+  Shot* SpawnShot(const Template& prefab, Vector3 position, Quaternion rotation, Vector3 target);
   // A shot from `barrel` along its orientation, with the muzzle flash.
   void Fire(const Template& prefab, Transform& barrel, Vector3 target);
   void StartBeforeWalls(Object& shot);

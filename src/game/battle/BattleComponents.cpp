@@ -1,12 +1,12 @@
 #include "game/battle/BattleComponents.h"
 
-#include "game/arena/StickmanRagdoll.h"
 #include "game/battle/AimAttack.h"
 #include "game/battle/AttackButton.h"
 #include "game/battle/AttackJoystick.h"
 #include "game/battle/AttackJoystickAutoShoot.h"
 #include "game/battle/AttackJoystickNew.h"
 #include "game/battle/ControlLayout.h"
+#include "game/battle/DesktopControls.h"
 #include "game/battle/FollowCamera.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/HeroTank.h"
@@ -14,11 +14,6 @@
 #include "game/battle/MoveJoystick.h"
 #include "game/battle/SandboxMenu.h"
 #include "game/battle/TapCallback.h"
-#include "game/enemies/TutorialTarget.h"
-#include "game/frontend/SoundManager.h"
-#include "game/projectiles/BulletFrisbee.h"
-#include "game/projectiles/BulletPower.h"
-#include "game/projectiles/ExplosionFrisbee.h"
 #include "platform/schema.h"
 
 namespace grombolt {
@@ -26,7 +21,6 @@ namespace grombolt {
 void RegisterBattleComponents(ComponentRegistry& registry) {
   registry.Register<GameManager>("GameManager");
   registry.Register<HeroTank>("HeroTank");
-  registry.Register<TutorialTarget>("TutorialTarget");
   registry.Register<FollowCamera>("FollowCamera");
   registry.Register<MoveJoystick>("MoveJoystick");
   registry.Register<AttackJoystick>("AttackJoystick");
@@ -37,13 +31,8 @@ void RegisterBattleComponents(ComponentRegistry& registry) {
   registry.Register<AttackButton>("AttackButton");
   registry.Register<TapCallback>("TapCallback");
   registry.Register<ControlLayout>("ControlLayout");
+  registry.Register<DesktopControls>("DesktopControls");
   registry.Register<SandboxMenu>("SandboxMenu");
-  registry.Register<Bullet>("Bullet");
-  registry.Register<BulletPower>("BulletPower");
-  registry.Register<BulletFrisbee>("BulletFrisbee");
-  registry.Register<ExplosionFrisbee>("ExplosionFrisbee");
-  registry.Register<StickmanRagdoll>("StickmanRagdoll");
-  registry.Register<SoundManager>("SoundManager");
 }
 
 }  // namespace grombolt

@@ -4,8 +4,8 @@ namespace grombolt {
 
 class ComponentRegistry;
 
-// The battle's own component kinds: the controller, the tanks, the camera, the shots and the
-// small pieces a battle needs (the crew figure, the target tank, the sound player).
+// The battle's own component kinds: the controller, the player's tank, the camera, the controls
+// and the sandbox's menu.
 void RegisterBattleComponents(ComponentRegistry& registry);
 
 }  // namespace grombolt

@@ -22,7 +22,8 @@ Object* ControlLayout::LayoutFor(const std::string& typeControl) const {
 
 void ControlLayout::Created() {
   OthersInfo settings = OthersManager::instance ? OthersManager::instance->info : OthersInfo();
-  Object* chosen = LayoutFor(settings.typeControl);
+  // A desktop player has the keys, the mouse and a controller instead.
+  Object* chosen = OthersManager::IsTouchControl() ? LayoutFor(settings.typeControl) : nullptr;
   for (const Ref<Object>& layout : {padTap, twoPadsNeedShoot, twoPadsAutoShoot, padShootAutoAim}) {
     if (layout) layout->SetActive(layout.get() == chosen);
   }

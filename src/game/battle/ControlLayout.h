@@ -6,9 +6,9 @@
 
 namespace grombolt {
 
-// Shows the one control layout the player chose in the settings and hides the others; for a
-// left-handed player it mirrors the chosen layout left to right. An unknown choice gets the
-// auto-aim layout, the default of a new player.
+// On a touch platform, shows the one control layout the player chose in the settings and hides
+// the others; for a left-handed player it mirrors the chosen layout left to right. An unknown
+// choice gets the auto-aim layout, the default of a new player. On a desktop it hides them all.
 class ControlLayout : public Component {
  public:
   static void Describe(ComponentKind& kind);

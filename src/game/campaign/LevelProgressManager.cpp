@@ -163,12 +163,18 @@ bool LevelProgressManager::isTutorialLevel() const { return !world().prefs().Has
 void LevelProgressManager::Save() { SaveFile::Write(FilePath(), SaveFileFormat::Write(worlds)); }
 
 void LevelProgressManager::Load() {
-  const std::filesystem::path path = FilePath();
-  if (SaveFile::Exists(path)) {
-    const auto read = [this](std::span<const std::uint8_t> bytes) { worlds = SaveFileFormat::ReadLevels(bytes); };
-    if (!SaveFile::Read(path, read, SaveFile::WhenDamaged::KeepAside)) worlds.clear();
-  }
+  const auto read = [this](std::span<const std::uint8_t> bytes) { worlds = SaveFileFormat::ReadLevels(bytes); };
+  if (SaveFile::Read(FilePath(), read) == SaveFile::Outcome::Damaged) worlds.clear();
+  ClampStoredStars();
   if (worlds.size() < worldsNames.size()) AddMissingWorlds();
+}
+
+// A level earns 0 to 3 stars; anything else in the file would throw the star total off, or past
+// the range of its type.
+void LevelProgressManager::ClampStoredStars() {
+  for (WorldInfo& stored : worlds) {
+    for (LevelInfo& level : stored.levels) level.countStars = std::clamp(level.countStars, 0, kMostStars);
+  }
 }
 
 void LevelProgressManager::AddMissingWorlds() {

@@ -15,6 +15,7 @@ class LevelProgressManager : public Component {
  public:
   static constexpr const char* kFileName = "Levels.gd";
   static constexpr int kLevelsPerWorld = 10;
+  static constexpr int kMostStars = 3;
 
   static Ref<LevelProgressManager> instance;
   // Set by the menus when the battle being started gives the player's tank double health; never saved.
@@ -53,6 +54,7 @@ class LevelProgressManager : public Component {
 
  private:
   void FillWorldTable();
+  void ClampStoredStars();
   void AddMissingWorlds();
   LevelInfo* CurrentLevel();
   LevelInfo* LevelAt(int worldIndex, int levelIndex);

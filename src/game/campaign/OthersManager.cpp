@@ -60,8 +60,7 @@ void OthersManager::Save() { SaveFile::Write(GetSavedFilename(), SaveFileFormat:
 
 void OthersManager::Load() {
   const auto read = [this](std::span<const std::uint8_t> bytes) { info = SaveFileFormat::ReadOthers(bytes); };
-  const std::filesystem::path path = GetSavedFilename();
-  if (SaveFile::Exists(path) && SaveFile::Read(path, read, SaveFile::WhenDamaged::KeepAside)) {
+  if (SaveFile::Read(GetSavedFilename(), read) == SaveFile::Outcome::Read) {
     ApplySoundSwitches();
     return;
   }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/campaign/OthersInfo.h"
+#include "game/frontend/SoundSettings.h"
 #include "platform/engine.h"
 
 namespace grombolt {
@@ -12,7 +13,7 @@ class Localization;
 
 // Keeps the player's settings (sound, music, controls, quality) in "OtherInfo.gd" and sets the
 // interface language from the device's language at start. One lives for the whole run.
-class OthersManager : public Component {
+class OthersManager : public Component, public SoundSettings {
  public:
   static constexpr const char* kFileName = "OtherInfo.gd";
 
@@ -30,6 +31,8 @@ class OthersManager : public Component {
   void Load();
   void ResetData();
   std::filesystem::path GetSavedFilename() const;
+  bool isSoundOn() const override { return info.isSound; }
+  bool isMusicOn() const override { return info.isMusic; }
 
   OthersInfo info;
   // The world's localization service, made by the first manager; the world outlives its components.

@@ -1,64 +1,100 @@
 #include "game/campaign/SaveLoad.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "game/campaign/SaveFile.h"
 #include "game/campaign/SaveFileFormat.h"
-#include "game/campaign/SaveWriter.h"
 
 namespace grombolt {
 
 const std::string SaveLoad::fileName = "kvd.ps";
 std::filesystem::path SaveLoad::fileDislocation;
 SavesCollection SaveLoad::savesCollection;
+std::weak_ptr<BackgroundFileWriter> SaveLoad::writer_;
+int SaveLoad::writesUnanswered_ = 0;
+bool SaveLoad::lastWriteFailed_ = false;
+
+namespace {
+
+// A count read from a file may already stand at an end of the range.
+void Change(std::int32_t& count, std::int64_t by) {
+  constexpr std::int64_t kLowest = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int64_t kHighest = std::numeric_limits<std::int32_t>::max();
+  count = static_cast<std::int32_t>(std::clamp(count + by, kLowest, kHighest));
+}
+
+}  // namespace
 
 void SaveLoad::Created() {
   fileDislocation = SaveFile::PathIn(world().dataFolder(), fileName);
+  std::weak_ptr<BackgroundFileWriter> writer = world().fileWriterHandle();
+  if (writer.lock() != writer_.lock()) {
+    // Another world is another run of the game: what the last one's writes did is on disk.
+    writer_ = std::move(writer);
+    writesUnanswered_ = 0;
+    lastWriteFailed_ = false;
+  }
   Load();
 }
 
 void SaveLoad::Load() {
-  if (!SaveFile::Exists(fileDislocation)) {
-    Save();
+  if (FileBehindCounts()) {
+    // Reading now would bring back counts the player has since changed; write them instead,
+    // unless a write still on its way will.
+    if (writesUnanswered_ == 0) Save();
     return;
   }
-  // While a write is still under way the file lags behind the counts in memory.
-  if (SaveWriter::Shared().busy()) return;
   const auto read = [](std::span<const std::uint8_t> bytes) { savesCollection = SaveFileFormat::ReadSaves(bytes); };
-  SaveFile::Read(fileDislocation, read, SaveFile::WhenDamaged::LeaveInPlace);
+  if (SaveFile::Read(fileDislocation, read) == SaveFile::Outcome::Missing) Save();
 }
 
 void SaveLoad::IncreaseRes(int value) {
-  savesCollection.CountRes += value;
+  Change(savesCollection.CountRes, value);
   Save();
 }
 
 void SaveLoad::DecreaseRes(int value) {
-  savesCollection.CountRes -= value;
+  Change(savesCollection.CountRes, -std::int64_t{value});
   Save();
 }
 
 void SaveLoad::IncreaseDH(int value) {
-  savesCollection.CountDH += value;
+  Change(savesCollection.CountDH, value);
   Save();
 }
 
 void SaveLoad::DecreaseDH(int value) {
-  savesCollection.CountDH -= value;
+  Change(savesCollection.CountDH, -std::int64_t{value});
   Save();
 }
 
 void SaveLoad::IncreaseWins() {
-  savesCollection.CountWins += 1;
+  Change(savesCollection.CountWins, 1);
   Save();
 }
 
-void SaveLoad::Save() { WriteFile(savesCollection); }
+void SaveLoad::Save() { WriteFile(); }
 
-void SaveLoad::WaitForWrites() { SaveWriter::Shared().WaitUntilIdle(); }
-
-// The copy is taken on the main thread, so each write holds one consistent set of counts.
-void SaveLoad::WriteFile(const SavesCollection& counts) {
-  if (fileDislocation.empty()) return;
-  SaveWriter::Shared().Write(fileDislocation, SaveFileFormat::Write(counts));
+void SaveLoad::WaitForWrites() {
+  if (const auto writer = writer_.lock()) writer->WaitUntilIdle();
 }
+
+// The bytes are made on the main thread, so each write holds one consistent set of counts.
+void SaveLoad::WriteFile() {
+  const auto writer = writer_.lock();
+  if (fileDislocation.empty() || !writer) return;
+  ++writesUnanswered_;
+  writer->Write(fileDislocation, SaveFileFormat::Write(savesCollection), &SaveLoad::Written);
+}
+
+// Writes come back in the order they were asked for, so the last answer tells how the file stands.
+void SaveLoad::Written(bool written) {
+  --writesUnanswered_;
+  lastWriteFailed_ = !written;
+}
+
+bool SaveLoad::FileBehindCounts() { return writesUnanswered_ > 0 || lastWriteFailed_; }
 
 }  // namespace grombolt

@@ -1,6 +1,6 @@
 #include "game/frontend/SoundManager.h"
 
-#include "game/campaign/OthersManager.h"
+#include "game/frontend/SoundSettings.h"
 #include "platform/schema.h"
 
 namespace grombolt {
@@ -44,7 +44,8 @@ void SoundManager::StopBackgroundMusic() {
 
 void SoundManager::PlayGameBackgroundMusic() {
   StopBackgroundMusic();
-  bool musicOn = OthersManager::instance && OthersManager::instance->info.isMusic;
+  const SoundSettings* settings = Settings();
+  bool musicOn = settings && settings->isMusicOn();
   if (!musicOn || gameBackgroundMusic.empty()) return;
   int pick = world().random().Range(0, static_cast<int>(gameBackgroundMusic.size()));
   PlayMusic(gameBackgroundMusic[static_cast<std::size_t>(pick)]);
@@ -63,8 +64,11 @@ void SoundManager::PlayGameOver() { PlayIfSoundOn(gameOverSound, kEndSoundVolume
 
 void SoundManager::PlayWin() { PlayIfSoundOn(winSound, kEndSoundVolume); }
 
+const SoundSettings* SoundManager::Settings() const { return world().FindFirst<SoundSettings>(); }
+
 void SoundManager::PlayIfSoundOn(const AudioClip& clip, float volumeScale) {
-  if (OthersManager::instance && OthersManager::instance->info.isSound) PlaySound(clip, volumeScale);
+  const SoundSettings* settings = Settings();
+  if (settings && settings->isSoundOn()) PlaySound(clip, volumeScale);
 }
 
 void SoundManager::PlaySound(const AudioClip& clip, float volumeScale) {

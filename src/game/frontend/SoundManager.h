@@ -7,8 +7,11 @@
 
 namespace grombolt {
 
+class SoundSettings;
+
 // The game's sound player: the music of menus and battles on one source, every effect as a
 // one-shot on another. The first one made lives for the whole run; later copies remove themselves.
+// The switches come from the world's SoundSettings; without one, music and effects stay silent.
 class SoundManager : public Component {
  public:
   static constexpr float kEndSoundVolume = 0.7f;
@@ -40,6 +43,7 @@ class SoundManager : public Component {
   void Explosion();
 
  private:
+  const SoundSettings* Settings() const;
   void PlayIfSoundOn(const AudioClip& clip, float volumeScale);
   void PlayMusic(const AudioClip& clip);
 };

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "game/battle/Shot.h"
 #include "platform/engine.h"
 
 namespace grombolt {
 
 // Every shot of the game: it takes its side's physics layer, faces the way it flies and deals
 // `damage` to the tank it hits.
-class BaseBullet : public Component {
+class BaseBullet : public Component, public Shot {
  public:
   static constexpr float kWallEffectSeconds = 1;
 
@@ -16,9 +17,8 @@ class BaseBullet : public Component {
   Ref<Object> rotateView;
   bool isExplosionDamage = false;
 
-  virtual void SetLayer(bool isHero);
-  // `position` is the screen point aimed at for straight weapons and a ground point for arcing ones.
-  virtual void Shoot(Vector3 position);
+  void SetLayer(bool isHero) override;
+  void Shoot(Vector3 position) override;
 
   void Created() override;
   void PhysicsStep() override;

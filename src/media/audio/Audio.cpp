@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <string>
 
 #include "engine/Log.h"
@@ -16,6 +19,17 @@ namespace {
 constexpr int kChannels = 32;
 constexpr int kFrequency = 44100;
 constexpr int kChunkSamples = 1024;
+
+// ALSA writes a report to stderr for every device it fails to open, a dozen lines on a machine
+// without sound; they are kept in the log file, and one warning tells the player what they mean.
+__attribute__((format(printf, 5, 6))) void LogAlsaReport(const char*, int, const char*, int, const char* format, ...) {
+  char text[512];
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(text, sizeof text, format, arguments);
+  va_end(arguments);
+  Log::Info(std::string("ALSA: ") + text);
+}
 
 }  // namespace
 
@@ -36,12 +50,13 @@ Audio::~Audio() {
 Audio* Audio::Find(const World& world) { return world.FindSystem<Audio>(); }
 
 bool Audio::OpenDevice() {
+  snd_lib_error_set_handler(LogAlsaReport);
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::Info(std::string("No audio (") + SDL_GetError() + "): the game is silent");
+    Log::Warning(std::string("No audio (") + SDL_GetError() + "): the game is silent");
     return false;
   }
   if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, 2, kChunkSamples) != 0) {
-    Log::Info(std::string("No audio device (") + Mix_GetError() + "): the game is silent");
+    Log::Warning(std::string("No audio device (") + Mix_GetError() + "): the game is silent");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }

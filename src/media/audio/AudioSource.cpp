@@ -12,13 +12,13 @@ void AudioSource::Describe(ComponentKind& kind) {
       .Field("volume", &AudioSource::volume)
       .Field("loop", &AudioSource::loop)
       .Field("mute", &AudioSource::mute)
-      .Field("playOnAwake", &AudioSource::playOnAwake)
+      .Field("playOnStart", &AudioSource::playOnStart)
       .Method("Play", &AudioSource::Play)
       .Method("Stop", &AudioSource::Stop);
 }
 
 void AudioSource::Start() {
-  if (playOnAwake) Play();
+  if (playOnStart) Play();
 }
 
 void AudioSource::Play() {

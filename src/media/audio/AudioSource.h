@@ -33,7 +33,7 @@ class AudioSource : public Component {
   float volume = 1;
   bool loop = false;
   bool mute = false;
-  bool playOnAwake = false;
+  bool playOnStart = false;
 
  private:
   float Loudness(float scale) const { return mute ? 0 : volume * scale; }

@@ -48,6 +48,9 @@ void Input::Apply(const InputEvent& event) {
     case Type::TouchDown: return ApplyTouch(event.finger, TouchPhase::Began, event.position);
     case Type::TouchMove: return ApplyTouch(event.finger, TouchPhase::Moved, event.position);
     case Type::TouchUp: return ApplyTouch(event.finger, TouchPhase::Ended, event.position);
+    case Type::GamepadAdded: return AddGamepad(event.gamepad);
+    case Type::GamepadRemoved: return RemoveGamepad(event.gamepad);
+    case Type::GamepadMove: return MoveGamepad(event.gamepad, event.axis, event.value);
   }
 }
 
@@ -101,6 +104,30 @@ void Input::ApplyTouch(int finger, TouchPhase phase, Vector2 position) {
                       : phase == TouchPhase::Moved ? PointerTransition::Phase::Move
                                                    : PointerTransition::Phase::Up;
   transitions_.push_back({finger, pointerPhase, position});
+}
+
+void Input::AddGamepad(int id) {
+  gamepads_[id].Connect();
+  if (activeGamepad_ < 0) activeGamepad_ = id;
+}
+
+// A controller pulled out mid-drive must not leave the tank driving: its state goes with it.
+void Input::RemoveGamepad(int id) {
+  gamepads_.erase(id);
+  if (activeGamepad_ == id) activeGamepad_ = gamepads_.empty() ? -1 : gamepads_.begin()->first;
+}
+
+// A controller that speaks before it was announced (a script, a late event) counts as plugged in.
+void Input::MoveGamepad(int id, GamepadAxis axis, float value) {
+  if (!gamepads_.contains(id)) AddGamepad(id);
+  gamepads_[id].Set(axis, value);
+  if (Gamepad::IsDeliberate(axis, value)) activeGamepad_ = id;
+}
+
+const Gamepad& Input::gamepad() const {
+  static const Gamepad none;
+  auto found = gamepads_.find(activeGamepad_);
+  return found == gamepads_.end() ? none : found->second;
 }
 
 float Input::KeyPair(Key negative, Key positive, Key negativeArrow, Key positiveArrow) const {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <string_view>
 #include <vector>
 
 #include "engine/EngineSystem.h"
+#include "media/input/Gamepad.h"
 #include "media/input/InputEvent.h"
 #include "media/input/Key.h"
 #include "media/input/Touch.h"
@@ -13,7 +15,7 @@ namespace grombolt {
 
 class World;
 
-// Keyboard, mouse and touch as the game reads them during a frame. Raw events queued by the
+// Keyboard, mouse, touch and game controllers as the game reads them during a frame. Raw events queued by the
 // window, an input script or a test are applied at the start of the next frame, so "went down
 // this frame" means the same thing however the event arrived.
 class Input : public EngineSystem {
@@ -40,6 +42,10 @@ class Input : public EngineSystem {
   bool GetMouseButtonUp(int button) const;
   Vector2 mousePosition() const { return mousePosition_; }
 
+  // The controller last handled on purpose (pushed past its dead zone, a trigger pulled); one
+  // unplugged and at rest when none is plugged in. Controllers come and go while the game runs.
+  const Gamepad& gamepad() const;
+
   const std::vector<Touch>& touches() const { return touches_; }
   int touchCount() const { return static_cast<int>(touches_.size()); }
   const Touch* GetTouch(int index) const;
@@ -60,6 +66,9 @@ class Input : public EngineSystem {
   void ApplyMouseButton(int button, bool down, Vector2 position);
   void ApplyMouseMove(Vector2 position);
   void ApplyTouch(int finger, TouchPhase phase, Vector2 position);
+  void AddGamepad(int id);
+  void RemoveGamepad(int id);
+  void MoveGamepad(int id, GamepadAxis axis, float value);
   float KeyPair(Key negative, Key positive, Key negativeArrow, Key positiveArrow) const;
 
   bool touchPlatform_;
@@ -73,6 +82,8 @@ class Input : public EngineSystem {
   Vector2 mousePosition_;
   std::vector<Touch> touches_;
   std::vector<PointerTransition> transitions_;
+  std::map<int, Gamepad> gamepads_;
+  int activeGamepad_ = -1;
 };
 
 }  // namespace grombolt

@@ -81,7 +81,8 @@ class ScriptBuilder {
     if (verb == "click") return Click(reader);
     if (verb == "touch") return TouchLine(reader);
     if (verb == "press") return Press(reader);
-    reader.Fail("unknown event \"" + verb + "\" (key, mouse, pointer, click, touch or press)");
+    if (verb == "gamepad") return GamepadLine(reader);
+    reader.Fail("unknown event \"" + verb + "\" (key, mouse, pointer, click, touch, press or gamepad)");
   }
 
  private:
@@ -134,6 +135,38 @@ class ScriptBuilder {
     Vector2 position = reader.Position();
     reader.End();
     Add({type, Key::A, 0, finger, position});
+  }
+  // A scripted controller is pad 0; it counts as plugged in from its first line.
+  void GamepadLine(LineReader& reader) {
+    std::string action = reader.Word("stick, trigger, added or removed");
+    if (action == "added" || action == "removed") {
+      reader.End();
+      return AddPad(action == "added" ? Type::GamepadAdded : Type::GamepadRemoved, GamepadAxis::LeftX, 0);
+    }
+    if (action != "stick" && action != "trigger") reader.Fail("expected stick, trigger, added or removed, got \"" + action + "\"");
+    bool left = ReadSide(reader, action == "stick" ? "stick" : "trigger");
+    if (action == "trigger") {
+      float value = reader.Number("a trigger value from 0 to 1");
+      reader.End();
+      return AddPad(Type::GamepadMove, left ? GamepadAxis::LeftTrigger : GamepadAxis::RightTrigger, value);
+    }
+    Vector2 deflection = reader.Position();
+    reader.End();
+    AddPad(Type::GamepadMove, left ? GamepadAxis::LeftX : GamepadAxis::RightX, deflection.x);
+    AddPad(Type::GamepadMove, left ? GamepadAxis::LeftY : GamepadAxis::RightY, deflection.y);
+  }
+  static bool ReadSide(LineReader& reader, const char* what) {
+    std::string word = reader.Word("left or right");
+    if (word == "left") return true;
+    if (word == "right") return false;
+    reader.Fail(std::string("expected left or right after ") + what + ", got \"" + word + "\"");
+  }
+  void AddPad(Type type, GamepadAxis axis, float value) {
+    InputEvent event;
+    event.type = type;
+    event.axis = axis;
+    event.value = value;
+    Add(event);
   }
   void Press(LineReader& reader) {
     std::string path = reader.Word("a path such as Canvas/Menu/Play");

@@ -21,9 +21,11 @@ class InputScriptError : public std::runtime_error {
 //   2.0  touch down 1 300 200  0.7  mouse up left            2.0  pointer down 100 100
 //   2.1  touch move 1 340 200                                2.1  pointer move 150 100
 //   2.2  touch up 1 340 200                                  2.2  pointer up 150 100
+//   3.0  gamepad stick left 0 1     3.5  gamepad trigger right 1   4.0  gamepad removed
 // Positions are screen pixels from the lower-left corner, y up. "pointer" is the mouse's left
 // button with the mouse there (a finger with --touch); "click" presses and releases it in one
-// frame; "press" clicks the widget at a path. '#' starts a comment. Times must not go back.
+// frame; "press" clicks the widget at a path; "gamepad" moves a controller's stick (x, y from -1
+// to 1, y up) or trigger (0 to 1), or plugs it in or out. '#' starts a comment. Times must not go back.
 struct InputScript {
   struct Step {
     double time = 0;

@@ -23,7 +23,7 @@ void MustNotBeNegative(const float& value) {
 void ParticleSystem::Describe(ComponentKind& kind) {
   kind.Field("duration", &ParticleSystem::duration, [](const float& v) { MustBePositive(v); })
       .Field("loop", &ParticleSystem::loop)
-      .Field("playOnAwake", &ParticleSystem::playOnAwake)
+      .Field("playOnStart", &ParticleSystem::playOnStart)
       .Field("burstCount", &ParticleSystem::burstCount)
       .Field("rateOverTime", &ParticleSystem::rateOverTime, MustNotBeNegative)
       .Field("startLifetime", &ParticleSystem::startLifetime, [](const float& v) { MustBePositive(v); })
@@ -46,7 +46,7 @@ void ParticleSystem::Describe(ComponentKind& kind) {
 void ParticleSystem::Created() { random_.Seed(static_cast<std::uint64_t>(world().random().Range(0, 1 << 30))); }
 
 void ParticleSystem::Start() {
-  if (playOnAwake && !played_) Play();
+  if (playOnStart && !played_) Play();
 }
 
 void ParticleSystem::Play() {

@@ -48,7 +48,7 @@ class ParticleSystem : public Component {
 
   float duration = 1;
   bool loop = true;
-  bool playOnAwake = true;
+  bool playOnStart = true;
   int burstCount = 0;
   float rateOverTime = 10;
   float startLifetime = 1;

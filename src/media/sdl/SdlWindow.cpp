@@ -9,6 +9,7 @@
 #include "media/gl/GlRenderer.h"
 #include "media/input/Input.h"
 #include "media/render/Screen.h"
+#include "media/sdl/SdlGamepads.h"
 #include "media/sdl/SdlKeys.h"
 
 namespace grombolt {
@@ -34,12 +35,14 @@ SdlWindow::SdlWindow(World& world, int width, int height, bool fullscreen, bool 
     throw std::runtime_error("No OpenGL 3.3 window can be opened: " + reason);
   }
   SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+  gamepads_ = std::make_unique<SdlGamepads>(world_);
   Screen::Of(world_).SetFullscreen(fullscreen);
   UpdateScreenSize();
 }
 
 SdlWindow::~SdlWindow() {
   renderer_.reset();
+  gamepads_.reset();
   SDL_GL_DeleteContext(context_);
   SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -86,7 +89,7 @@ void SdlWindow::Handle(const SDL_Event& event) {
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: HandleFinger(event); break;
-    default: break;
+    default: gamepads_->Handle(event); break;
   }
 }
 

@@ -11,10 +11,11 @@ union SDL_Event;
 namespace grombolt {
 
 class GlRenderer;
+class SdlGamepads;
 class World;
 
 // The game's window with its OpenGL 3.3 core context. At the start of every frame it hands the
-// window's events on: keys, mouse and fingers to the input, size changes to the screen, focus loss
+// window's events on: keys, mouse, fingers and game controllers to the input, size changes to the screen, focus loss
 // and minimising as a pause (and their end as a resume) to every component, closing as quit.
 // F11 switches fullscreen. After every frame its renderer draws and the picture is shown.
 class SdlWindow : public EngineSystem {
@@ -45,6 +46,7 @@ class SdlWindow : public EngineSystem {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   std::unique_ptr<GlRenderer> renderer_;
+  std::unique_ptr<SdlGamepads> gamepads_;
   bool paused_ = false;
   bool fullscreen_ = false;
 };

@@ -1,4 +1,4 @@
-#include "media/demo/MediaDemoProbe.h"
+#include "demo/MediaDemoProbe.h"
 
 #include <cstdio>
 #include <string>

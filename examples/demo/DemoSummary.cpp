@@ -1,8 +1,8 @@
-#include "app/demo/DemoSummary.h"
-
-#include "platform/schema.h"
+#include "demo/DemoSummary.h"
 
 #include <cstdio>
+
+#include "platform/schema.h"
 
 namespace grombolt {
 

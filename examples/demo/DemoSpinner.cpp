@@ -1,4 +1,4 @@
-#include "app/demo/DemoSpinner.h"
+#include "demo/DemoSpinner.h"
 
 #include "platform/schema.h"
 

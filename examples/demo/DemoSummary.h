@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/demo/DemoSpawner.h"
-#include "app/demo/DemoSpinner.h"
+#include "demo/DemoSpawner.h"
+#include "demo/DemoSpinner.h"
 #include "platform/engine.h"
 
 namespace grombolt {

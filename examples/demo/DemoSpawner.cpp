@@ -1,4 +1,4 @@
-#include "app/demo/DemoSpawner.h"
+#include "demo/DemoSpawner.h"
 
 #include "platform/schema.h"
 

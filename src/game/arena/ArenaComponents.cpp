@@ -1,0 +1,12 @@
+#include "game/arena/ArenaComponents.h"
+
+#include "game/arena/StickmanRagdoll.h"
+#include "platform/schema.h"
+
+namespace grombolt {
+
+void RegisterArenaComponents(ComponentRegistry& registry) {
+  registry.Register<StickmanRagdoll>("StickmanRagdoll");
+}
+
+}  // namespace grombolt

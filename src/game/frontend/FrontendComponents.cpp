@@ -1,0 +1,12 @@
+#include "game/frontend/FrontendComponents.h"
+
+#include "game/frontend/SoundManager.h"
+#include "platform/schema.h"
+
+namespace grombolt {
+
+void RegisterFrontendComponents(ComponentRegistry& registry) {
+  registry.Register<SoundManager>("SoundManager");
+}
+
+}  // namespace grombolt

@@ -1,0 +1,18 @@
+#include "game/projectiles/ProjectilesComponents.h"
+
+#include "game/projectiles/Bullet.h"
+#include "game/projectiles/BulletFrisbee.h"
+#include "game/projectiles/BulletPower.h"
+#include "game/projectiles/ExplosionFrisbee.h"
+#include "platform/schema.h"
+
+namespace grombolt {
+
+void RegisterProjectilesComponents(ComponentRegistry& registry) {
+  registry.Register<Bullet>("Bullet");
+  registry.Register<BulletPower>("BulletPower");
+  registry.Register<BulletFrisbee>("BulletFrisbee");
+  registry.Register<ExplosionFrisbee>("ExplosionFrisbee");
+}
+
+}  // namespace grombolt

@@ -1,0 +1,37 @@
+#include "media/input/Gamepad.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace grombolt {
+namespace {
+
+bool IsTrigger(GamepadAxis axis) { return axis == GamepadAxis::LeftTrigger || axis == GamepadAxis::RightTrigger; }
+
+}  // namespace
+
+bool Gamepad::IsDeliberate(GamepadAxis axis, float value) {
+  return std::fabs(value) > (IsTrigger(axis) ? kTriggerHeld : kDeadZone);
+}
+
+void Gamepad::Connect() {
+  axes_.fill(0);
+  connected_ = true;
+}
+
+void Gamepad::Set(GamepadAxis axis, float value) {
+  if (std::isnan(value)) value = 0;
+  axes_[static_cast<std::size_t>(axis)] = std::clamp(value, IsTrigger(axis) ? 0.0f : -1.0f, 1.0f);
+}
+
+// Radial, so that a diagonal is not cut to an axis, and rescaled, so that just past the dead zone
+// the tank creeps rather than jumps.
+Vector2 Gamepad::DeadZoned(float x, float y) {
+  Vector2 raw{x, y};
+  float length = raw.magnitude();
+  if (length <= kDeadZone) return Vector2::zero();
+  float scaled = std::min((length - kDeadZone) / (1 - kDeadZone), 1.0f);
+  return raw / length * scaled;
+}
+
+}  // namespace grombolt
