@@ -19,8 +19,8 @@ namespace {
 class HeadlessMedia : public ::testing::Test {
  protected:
   void Make(int width, int height) {
-    RegisterMediaComponents(ComponentRegistry::Global());
     world = std::make_unique<World>(WorldSettings{});
+    RegisterMediaComponents(world->registry());
     MediaOptions options;
     options.headless = true;
     options.width = width;
@@ -105,10 +105,21 @@ TEST(InputScriptTest, BadLinesNameTheFileAndLine) {
       {"0.5 key down W\n0.2 key up W", "s.txt:2: the time goes back"},
       {"x key down W", "s.txt:1: expected a time in seconds"},
       {"1 touch down 1 20", "s.txt:1: expected a y position"},
-      {"1 touch down -1 20 30", "s.txt:1: a finger id is a whole number from 0 up"},
-      {"1 touch down 1.5 20 30", "s.txt:1: a finger id is a whole number from 0 up"},
+      {"1 touch down -1 20 30", "s.txt:1: a finger id is a whole number from 0 to"},
+      {"1 touch down 1.5 20 30", "s.txt:1: a finger id is a whole number from 0 to"},
       {"1 jump", "s.txt:1: unknown event \"jump\""},
       {"1 click 3 4 5", "s.txt:1: unexpected \"5\""},
+      {"1 gamepad wiggle", "s.txt:1: expected stick, trigger, added or removed"},
+      {"1 gamepad stick middle 0 1", "s.txt:1: expected left or right after stick"},
+      {"1 gamepad stick left 0", "s.txt:1: expected a y position"},
+      {"1 gamepad trigger right", "s.txt:1: expected a trigger value"},
+      {"1 gamepad removed now", "s.txt:1: unexpected \"now\""},
+      {"1 touch down 1e10 20 30", "s.txt:1: a finger id is a whole number from 0 to"},
+      {"1 touch down inf 20 30", "s.txt:1: expected a finger id, got \"inf\""},
+      {"1 touch down 1 nan 30", "s.txt:1: expected an x position, got \"nan\""},
+      {"1 touch down 1 20 -inf", "s.txt:1: expected a y position, got \"-inf\""},
+      {"nan key down W", "s.txt:1: expected a time in seconds, got \"nan\""},
+      {"inf key down W", "s.txt:1: expected a time in seconds, got \"inf\""},
   };
   for (const Case& c : cases) {
     try {
@@ -121,6 +132,52 @@ TEST(InputScriptTest, BadLinesNameTheFileAndLine) {
   InputScript good = InputScript::Parse("# a comment\n0.1 click 10 20\n0.2 press Canvas/Play\n", "s.txt");
   ASSERT_EQ(good.steps.size(), 4u);
   EXPECT_EQ(good.steps[3].pressPath, "Canvas/Play");
+}
+
+TEST(InputScriptTest, GamepadLinesMoveSticksAndTriggersAndPlugThePadInAndOut) {
+  InputScript script = InputScript::Parse("0.1 gamepad stick right 0.5 -1\n0.2 gamepad trigger left 0.8\n0.3 gamepad removed\n", "s.txt");
+  struct Expected {
+    InputEvent::Type type;
+    GamepadAxis axis;
+    float value;
+  } expected[] = {{InputEvent::Type::GamepadMove, GamepadAxis::RightX, 0.5f},
+                  {InputEvent::Type::GamepadMove, GamepadAxis::RightY, -1},
+                  {InputEvent::Type::GamepadMove, GamepadAxis::LeftTrigger, 0.8f},
+                  {InputEvent::Type::GamepadRemoved, GamepadAxis::LeftX, 0}};
+  ASSERT_EQ(script.steps.size(), std::size(expected));
+  for (std::size_t i = 0; i < script.steps.size(); ++i) {
+    EXPECT_EQ(script.steps[i].event.type, expected[i].type) << i;
+    EXPECT_EQ(script.steps[i].event.axis, expected[i].axis) << i;
+    EXPECT_FLOAT_EQ(script.steps[i].event.value, expected[i].value) << i;
+  }
+}
+
+TEST_F(HeadlessMedia, TheGamepadReadIsTheOneLastHandledUntilItIsPulledOut) {
+  Make(1920, 1080);
+  Input& input = Input::Of(*world);
+  auto pad = [&input](InputEvent::Type type, int id, GamepadAxis axis = GamepadAxis::LeftX, float value = 0) {
+    InputEvent event;
+    event.type = type;
+    event.gamepad = id;
+    event.axis = axis;
+    event.value = value;
+    input.Queue(event);
+  };
+  EXPECT_FALSE(input.gamepad().connected());
+  pad(InputEvent::Type::GamepadAdded, 3);
+  pad(InputEvent::Type::GamepadAdded, 7);
+  pad(InputEvent::Type::GamepadMove, 3, GamepadAxis::LeftX, 0.9f);
+  pad(InputEvent::Type::GamepadMove, 7, GamepadAxis::LeftX, -0.1f);
+  world->Step(0.02);
+  EXPECT_NEAR(input.gamepad().leftStick().x, 0.875f, 1e-5f) << "drift on another pad takes nothing over";
+  pad(InputEvent::Type::GamepadMove, 7, GamepadAxis::RightTrigger, 1);
+  world->Step(0.02);
+  EXPECT_TRUE(input.gamepad().triggerHeld());
+  EXPECT_NEAR(input.gamepad().leftStick().x, 0, 1e-5f);
+  pad(InputEvent::Type::GamepadRemoved, 7);
+  world->Step(0.02);
+  EXPECT_TRUE(input.gamepad().connected());
+  EXPECT_NEAR(input.gamepad().leftStick().x, 0.875f, 1e-5f) << "the other pad, as it was left";
 }
 
 }  // namespace

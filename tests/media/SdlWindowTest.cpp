@@ -127,5 +127,34 @@ TEST_F(SdlWindowTest, MouseAndFingerPositionsCountFromTheLowerLeft) {
   EXPECT_FLOAT_EQ(input.GetTouch(0)->position.y, 0.75f * static_cast<float>(screen.height()));
 }
 
+// A virtual controller stands in for a real one: SDL announces it, moves it and pulls it out as it
+// would a pad on a cable.
+TEST_F(SdlWindowTest, AControllerPluggedInWhileRunningDrivesUntilPulledOut) {
+  int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(device, 0) << SDL_GetError();
+  SDL_Joystick* pad = SDL_JoystickOpen(device);
+  ASSERT_NE(pad, nullptr) << SDL_GetError();
+  Frames(2);
+  const Input& input = Input::Of(*world);
+  EXPECT_TRUE(input.gamepad().connected());
+
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTX, SDL_JOYSTICK_AXIS_MAX);
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_LEFTY, SDL_JOYSTICK_AXIS_MIN);
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_RIGHTY, 3000);
+  SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, SDL_JOYSTICK_AXIS_MAX);
+  Frames(2);
+  Vector2 left = input.gamepad().leftStick();
+  EXPECT_NEAR(left.x, 0.7071f, 1e-3f) << "held to the rim";
+  EXPECT_NEAR(left.y, 0.7071f, 1e-3f) << "SDL's up is the game's up";
+  EXPECT_EQ(input.gamepad().rightStick(), Vector2::zero()) << "inside the dead zone";
+  EXPECT_TRUE(input.gamepad().triggerHeld());
+
+  SDL_JoystickClose(pad);
+  SDL_JoystickDetachVirtual(device);
+  Frames(2);
+  EXPECT_FALSE(input.gamepad().connected());
+  EXPECT_EQ(input.gamepad().leftStick(), Vector2::zero());
+}
+
 }  // namespace
 }  // namespace grombolt

@@ -75,7 +75,8 @@ void SdlGamepads::Open(int deviceIndex) {
     return;
   }
   open_[id] = controller;
-  Log::Info(std::string("Game controller plugged in: ") + (SDL_GameControllerName(controller) ? SDL_GameControllerName(controller) : "unnamed"));
+  const char* name = SDL_GameControllerName(controller);
+  Log::Info(std::string("Game controller plugged in: ") + (name ? name : "unnamed"));
   InputEvent added;
   added.type = InputEvent::Type::GamepadAdded;
   added.gamepad = id;
