@@ -19,11 +19,12 @@ class BenchMover : public Component {
 };
 
 std::unique_ptr<World> MakeWorld() {
-  ComponentRegistry::Global().Register<BenchMover>("BenchMover");
   Log::SetEchoToStderr(false);
   WorldSettings settings;
   settings.contentFolder = BENCH_CONTENT_DIR;
-  return std::make_unique<World>(settings);
+  auto world = std::make_unique<World>(settings);
+  world->registry().Register<BenchMover>("BenchMover");
+  return world;
 }
 
 void SpawnAndDestroyTemplateCopies(benchmark::State& state) {

@@ -40,10 +40,10 @@ class ContactCounter : public Component {
 };
 
 std::unique_ptr<World> MakeArena() {
-  RegisterPhysicsComponents(ComponentRegistry::Global());
   WorldSettings settings;
   settings.project = ProjectSettings::Parse(R"({"layers": ["Default"]})", "bench");
   auto world = std::make_unique<World>(settings);
+  RegisterPhysicsComponents(world->registry());
   Object& floor = world->CreateObject("Floor");
   floor.transform().SetPosition({0, -0.5f, 0});
   floor.AddComponent<BoxCollider>().size = {64, 1, 44};

@@ -88,10 +88,10 @@ long MaxResidentKilobytes() {
 }
 
 void BM_BattleFrame(benchmark::State& state) {
-  RegisterMediaComponents(ComponentRegistry::Global());
   WorldSettings settings;
   settings.contentFolder = BENCH_CONTENT_DIR;
   World world(std::move(settings));
+  RegisterMediaComponents(world.registry());
   MediaOptions options;
   options.width = static_cast<int>(state.range(0));
   options.height = static_cast<int>(state.range(1));

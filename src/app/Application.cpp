@@ -102,8 +102,8 @@ std::string StartScene(const std::string& asked, const ProjectSettings& project)
   throw LaunchError("--scene: \"" + asked + "\" is not in the build list of project.json; its scenes: " + listed);
 }
 
-void PrintComponentKinds() {
-  for (const auto& [name, kind] : ComponentRegistry::Global().kinds()) {
+void PrintComponentKinds(const ComponentRegistry& registry) {
+  for (const auto& [name, kind] : registry.kinds()) {
     std::cout << name << '\n';
     for (const FieldInfo& field : kind->fields()) std::cout << "  " << field.name << ": " << field.typeName << '\n';
     for (const MethodInfo& method : kind->methods()) {
@@ -122,9 +122,10 @@ int Application::Main(int argc, char** argv, RegisterKinds registerKinds, const 
 }
 
 int Application::Run() {
-  registerKinds_(ComponentRegistry::Global());
   if (options_.listComponents) {
-    PrintComponentKinds();
+    ComponentRegistry registry;
+    registerKinds_(registry);
+    PrintComponentKinds(registry);
     return 0;
   }
   std::unique_ptr<World> world;
@@ -163,6 +164,7 @@ std::unique_ptr<World> Application::MakeWorld() {
   settings.seed = options_.seed.value_or(static_cast<std::uint64_t>(std::random_device{}()));
   std::string scene = StartScene(options_.scene, settings.project);
   auto world = std::make_unique<World>(std::move(settings));
+  registerKinds_(world->registry());
   Media::Install(*world, MediaOptionsFor());
   world->scenes().LoadNow(scene);
   return world;

@@ -4,11 +4,6 @@
 
 namespace grombolt {
 
-ComponentRegistry& ComponentRegistry::Global() {
-  static ComponentRegistry registry;
-  return registry;
-}
-
 const ComponentKind* ComponentRegistry::Find(std::string_view name) const {
   auto found = byName_.find(name);
   return found == byName_.end() ? nullptr : found->second.get();

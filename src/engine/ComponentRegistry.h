@@ -11,11 +11,9 @@
 
 namespace grombolt {
 
-// Every component kind the content may name, registered once at start-up.
+// Every component kind the content of one world may name, registered once when it is made.
 class ComponentRegistry {
  public:
-  static ComponentRegistry& Global();
-
   // Registering a type again returns its existing kind.
   template <class T>
   ComponentKind& Register(std::string name) {

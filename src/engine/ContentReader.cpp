@@ -53,7 +53,7 @@ void ContentReader::ReadScene(const json& document, SceneInstance& scene) {
     if (key != "objects") Fail("", key, "unknown scene setting");
   }
   try {
-    for (const json& entry : document.at("objects")) ReadObject(entry, nullptr, "");
+    for (const json& entry : document.at("objects")) ReadObject(entry, nullptr, "", 1);
     ResolveReferences();
   } catch (...) {
     Discard();
@@ -64,7 +64,7 @@ void ContentReader::ReadScene(const json& document, SceneInstance& scene) {
 Object& ContentReader::ReadTemplate(const json& document) {
   prototype_ = true;
   try {
-    Object& root = ReadObject(document, nullptr, "");
+    Object& root = ReadObject(document, nullptr, "", 1);
     ResolveReferences();
     return root;
   } catch (...) {
@@ -84,7 +84,7 @@ void ContentReader::Discard() {
   }
 }
 
-Object& ContentReader::ReadObject(const json& entry, Transform* parent, const std::string& parentPath) {
+Object& ContentReader::ReadObject(const json& entry, Transform* parent, const std::string& parentPath, int depth) {
   if (!entry.is_object()) Fail(parentPath, "", "an object entry must be a JSON object");
   bool instance = entry.contains("template");
   if (!instance && (!entry.contains("name") || !entry.at("name").is_string())) {
@@ -106,7 +106,10 @@ Object& ContentReader::ReadObject(const json& entry, Transform* parent, const st
   if (entry.contains("override")) ApplyOverrides(entry.at("override"), object, path);
   if (entry.contains("children")) {
     if (!entry.at("children").is_array()) Fail(path, "children", "expected a list of objects");
-    for (const json& child : entry.at("children")) ReadObject(child, &object.transform(), path);
+    if (depth == kMaxDepth && !entry.at("children").empty()) {
+      Fail(path, "children", "objects nest deeper than " + std::to_string(kMaxDepth) + " levels");
+    }
+    for (const json& child : entry.at("children")) ReadObject(child, &object.transform(), path, depth + 1);
   }
   return object;
 }

@@ -24,6 +24,9 @@ class World;
 // instance of a template: {"template": "path", "name", <placement>, "override": {"Kind": {<fields>}}}.
 class ContentReader : public ReadContext {
  public:
+  // Deeper content is refused: no scene needs it, and the reader must not run out of stack.
+  static constexpr int kMaxDepth = 64;
+
   ContentReader(World& world, std::string file);
 
   void ReadScene(const nlohmann::json& document, SceneInstance& scene);
@@ -42,7 +45,7 @@ class ContentReader : public ReadContext {
     std::string field;
   };
 
-  Object& ReadObject(const nlohmann::json& entry, Transform* parent, const std::string& parentPath);
+  Object& ReadObject(const nlohmann::json& entry, Transform* parent, const std::string& parentPath, int depth);
   Object& MakeObject(const nlohmann::json& entry, Transform* parent, const std::string& path);
   void ApplySettings(const nlohmann::json& entry, Object& object, const std::string& path);
   void ReadComponent(const nlohmann::json& entry, Object& object, const std::string& path);

@@ -40,6 +40,9 @@ void MustBePositive(const Vector3& value) {
 
 void FieldCodec<LayerMask>::Read(const Json& j, LayerMask& out, ReadContext& context) {
   if (j.is_number_unsigned()) {
+    if (j.get<std::uint64_t>() > std::numeric_limits<std::uint32_t>::max()) {
+      throw FieldError("a layer mask has 32 bits, got " + j.dump());
+    }
     out.bits = j.get<std::uint32_t>();
     return;
   }
@@ -47,7 +50,7 @@ void FieldCodec<LayerMask>::Read(const Json& j, LayerMask& out, ReadContext& con
   out.bits = 0;
   for (const Json& name : j) {
     int layer = name.is_string() ? context.project().LayerIndex(name.get<std::string>()) : -1;
-    if (layer < 0) throw FieldError("unknown layer " + name.dump());
+    if (layer < 0) throw FieldError("unknown layer, got " + JsonTypeName(name));
     out.bits |= 1u << layer;
   }
 }

@@ -23,6 +23,8 @@ namespace grombolt {
 
 using Json = nlohmann::json;
 
+// What a value is, for error messages: scalars in full, lists and objects by kind only, as they
+// may be nested too deep to print.
 std::string JsonTypeName(const Json& value);
 [[noreturn]] void ThrowExpected(const char* expected, const Json& got);
 std::vector<float> ReadFloats(const Json& value, std::size_t minCount, std::size_t maxCount, const char* what);
@@ -134,7 +136,7 @@ struct FieldCodec<E, std::enable_if_t<NamedEnum<E>>> : PlainCopy<E> {
     }
     std::string choices;
     for (const char* name : names) choices += std::string(choices.empty() ? "" : ", ") + name;
-    throw FieldError("expected one of " + choices + ", got " + j.dump());
+    throw FieldError("expected one of " + choices + ", got " + JsonTypeName(j));
   }
 };
 

@@ -1,22 +1,36 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <vector>
 
 namespace grombolt {
 
-// Where worker threads hand their results back: posted calls run on the main thread, once a frame.
+// Where worker threads hand their results back to one world: posted calls run on its main thread,
+// once a frame. Copies share the queue, so a worker keeps a copy of its world's; once that world
+// is gone, whatever is posted is dropped instead of running in another world.
 class MainThread {
  public:
-  // Safe from any thread.
-  static void Post(std::function<void()> call);
+  MainThread();
+
+  // Safe from any thread, also after the world is gone.
+  void Post(std::function<void()> call) const;
   // Runs what was posted before the call began; what those calls post waits for the next drain.
-  static std::size_t Drain();
+  std::size_t Drain() const;
+  // For the world as it goes: drops what waits and all that is posted from now on.
+  void Close() const;
 
  private:
-  static std::mutex& mutex();
-  static std::vector<std::function<void()>>& queue();
+  struct Queue {
+    std::mutex mutex;
+    std::vector<std::function<void()>> calls;
+    bool closed = false;
+  };
+
+  std::vector<std::function<void()>> TakeAll() const;
+
+  std::shared_ptr<Queue> queue_;
 };
 
 }  // namespace grombolt

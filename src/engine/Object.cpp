@@ -11,8 +11,10 @@ Object::Object(World& world, std::string name) : world_(world), name_(std::move(
 Object::~Object() = default;
 
 std::string Object::path() const {
-  std::string text = name_;
-  for (const Transform* t = transform_.parent(); t; t = t->parent()) text = t->object().name() + "/" + text;
+  std::vector<const std::string*> names;
+  for (const Transform* t = &transform_; t; t = t->parent()) names.push_back(&t->object().name());
+  std::string text;
+  for (auto name = names.rbegin(); name != names.rend(); ++name) text += (text.empty() ? "" : "/") + **name;
   return text;
 }
 
@@ -39,8 +41,10 @@ void Object::ParentChanged() {
 }
 
 void Object::SetSceneRecursively(SceneInstance* scene) {
-  scene_ = scene;
-  for (Transform* child : transform_.children()) child->object().SetSceneRecursively(scene);
+  WalkTree(transform_, [scene](Transform& t) {
+    t.object().scene_ = scene;
+    return true;
+  });
 }
 
 }  // namespace grombolt

@@ -71,12 +71,13 @@ class Object : public Handled {
   // This object first, then its descendants depth-first.
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
-    if (!includeInactive && !activeInHierarchy_) return nullptr;
-    if (T* own = GetComponent<T>()) return own;
-    for (const Transform* child : transform_.children()) {
-      if (T* found = child->object().GetComponentInChildren<T>(includeInactive)) return found;
-    }
-    return nullptr;
+    T* found = nullptr;
+    WalkTree(transform_, [&](const Transform& t) {
+      if (found || !(includeInactive || t.object().activeInHierarchy_)) return false;
+      found = t.object().GetComponent<T>();
+      return !found;
+    });
+    return found;
   }
   // This object's components of type T and those of every object below it, depth first.
   template <class T>
@@ -97,9 +98,11 @@ class Object : public Handled {
  private:
   template <class T>
   void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy_) return;
-    for (T* own : GetComponents<T>()) found.push_back(own);
-    for (const Transform* child : transform_.children()) child->object().CollectInChildren(found, includeInactive);
+    WalkTree(transform_, [&](const Transform& t) {
+      if (!includeInactive && !t.object().activeInHierarchy_) return false;
+      for (T* own : t.object().GetComponents<T>()) found.push_back(own);
+      return true;
+    });
   }
 
   friend class Transform;

@@ -17,6 +17,24 @@ Object& ObjectCloner::Clone(World& world, const Object& original, Transform* par
 
 Object& ObjectCloner::CopyTree(World& world, const Object& original, Transform* parent, SceneInstance* scene,
                                bool prototype, CloneMap& map) {
+  // Each original with the copy of its parent; a loop, as trees may be deep.
+  std::vector<std::pair<const Object*, Transform*>> pending{{&original, parent}};
+  Object* root = nullptr;
+  while (!pending.empty()) {
+    auto [from, copyParent] = pending.back();
+    pending.pop_back();
+    Object& copy = CopyObject(world, *from, copyParent, scene, prototype, map);
+    if (!root) root = &copy;
+    const auto& children = from->transform().children();
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+      pending.emplace_back(&(*child)->object(), &copy.transform());
+    }
+  }
+  return *root;
+}
+
+Object& ObjectCloner::CopyObject(World& world, const Object& original, Transform* parent, SceneInstance* scene,
+                                 bool prototype, CloneMap& map) {
   Object& copy = world.CreateObjectIn(original.name(), parent, scene, prototype);
   copy.SetTag(original.tag());
   copy.SetLayer(original.layer());
@@ -36,16 +54,17 @@ Object& ObjectCloner::CopyTree(World& world, const Object& original, Transform* 
     map.Add(*component, *made);
     copy.Attach(std::move(made));
   }
-  for (const Transform* child : from.children()) CopyTree(world, child->object(), &copy.transform(), scene, prototype, map);
   return copy;
 }
 
 void ObjectCloner::CopyFields(const Object& original, CloneMap& map) {
-  for (const auto& component : original.components()) {
-    Component* copy = map.FindComponent(component->handle());
-    if (copy) component->kind()->CopyFields(*component, *copy, map);
-  }
-  for (const Transform* child : original.transform().children()) CopyFields(child->object(), map);
+  WalkTree(original.transform(), [&map](const Transform& t) {
+    for (const auto& component : t.object().components()) {
+      Component* copy = map.FindComponent(component->handle());
+      if (copy) component->kind()->CopyFields(*component, *copy, map);
+    }
+    return true;
+  });
 }
 
 }  // namespace grombolt

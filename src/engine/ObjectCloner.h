@@ -18,6 +18,8 @@ class ObjectCloner {
  private:
   static Object& CopyTree(World& world, const Object& original, Transform* parent, SceneInstance* scene,
                           bool prototype, CloneMap& map);
+  static Object& CopyObject(World& world, const Object& original, Transform* parent, SceneInstance* scene,
+                            bool prototype, CloneMap& map);
   static void CopyFields(const Object& original, CloneMap& map);
 };
 

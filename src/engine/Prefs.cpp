@@ -33,7 +33,9 @@ std::variant<int, float, std::string> Decode(const std::string& key, const json&
     if (type == "float" && value.is_number()) return value.get<float>();
     if (type == "string" && value.is_string()) return value.get<std::string>();
   }
-  throw std::runtime_error("key \"" + key + "\" holds " + entry.dump() + ", not {\"int\"|\"float\"|\"string\": value}");
+  // A list or an object is not printed: it may be nested too deep for that.
+  std::string held = entry.is_structured() ? "a list or an object" : entry.dump();
+  throw std::runtime_error("key \"" + key + "\" holds " + held + ", not {\"int\"|\"float\"|\"string\": value}");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/TemplateLibrary.h"
 
 #include "engine/ContentError.h"
+#include "engine/ContentPath.h"
 #include "engine/ContentReader.h"
 #include "engine/JsonFile.h"
 #include "engine/Log.h"
@@ -10,17 +11,22 @@ namespace grombolt {
 TemplateLibrary::TemplateLibrary(World& world, std::filesystem::path contentFolder)
     : world_(world), contentFolder_(std::move(contentFolder)) {}
 
+std::filesystem::path TemplateLibrary::FolderOf(TemplateSource source) const {
+  return contentFolder_ / (source == TemplateSource::Templates ? "templates" : "resources");
+}
+
 std::filesystem::path TemplateLibrary::FileOf(const std::string& path, TemplateSource source) const {
-  const char* folder = source == TemplateSource::Templates ? "templates" : "resources";
-  return contentFolder_ / folder / (path + ".json");
+  return FolderOf(source) / (path + ".json");
 }
 
 Template TemplateLibrary::Get(const std::string& path, TemplateSource source) {
   std::filesystem::path file = FileOf(path, source);
   std::string key = file.string();
   if (auto found = loaded_.find(key); found != loaded_.end() && found->second) return found->second;
-  if (path.empty() || path.find("..") != std::string::npos) {
-    throw ContentError(key, "", "", "a template path must name a file inside the content folder");
+  try {
+    ContentPath::Inside(FolderOf(source), path + ".json");
+  } catch (const FieldError& e) {
+    throw ContentError(key, "", "", e.what());
   }
   if (loading_.count(key)) throw ContentError(key, "", "", "the template contains itself");
   loading_.insert(key);

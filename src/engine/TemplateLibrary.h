@@ -24,6 +24,8 @@ class TemplateLibrary {
   std::filesystem::path FileOf(const std::string& path, TemplateSource source) const;
 
  private:
+  std::filesystem::path FolderOf(TemplateSource source) const;
+
   World& world_;
   std::filesystem::path contentFolder_;
   std::map<std::string, Template> loaded_;

@@ -12,7 +12,8 @@ void Time::BeginFrame(double realDelta) {
   ++frameCount_;
   unscaledDelta_ = std::clamp(realDelta, 0.0, static_cast<double>(maximumDeltaTime_));
   unscaledTime_ += unscaledDelta_;
-  delta_ = unscaledDelta_ * timeScale_;
+  // The cap holds for game time too: a fast scale must not turn a stall into a burst of steps.
+  delta_ = std::min(unscaledDelta_ * timeScale_, static_cast<double>(maximumDeltaTime_));
   time_ += delta_;
 }
 

@@ -22,8 +22,11 @@ void Transform::SetPosition(Vector3 position) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
 }
 
+// The walks up the parent chain are loops, not recursion, as trees may be deep.
 Quaternion Transform::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+  Quaternion rotation = localRotation_;
+  for (const Transform* t = parent_; t; t = t->parent_) rotation = t->localRotation_ * rotation;
+  return rotation;
 }
 
 void Transform::SetRotation(Quaternion rotation) {
@@ -31,7 +34,9 @@ void Transform::SetRotation(Quaternion rotation) {
 }
 
 Vector3 Transform::lossyScale() const {
-  return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+  Vector3 scale = localScale_;
+  for (const Transform* t = parent_; t; t = t->parent_) scale = Vector3::Scale(t->localScale_, scale);
+  return scale;
 }
 
 void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
@@ -46,13 +51,22 @@ void Transform::LookAt(Vector3 worldPoint, Vector3 worldUp) {
 }
 
 Vector3 Transform::TransformPoint(Vector3 localPoint) const {
-  Vector3 inParent = localPosition_ + localRotation_ * Vector3::Scale(localScale_, localPoint);
-  return parent_ ? parent_->TransformPoint(inParent) : inParent;
+  Vector3 point = localPoint;
+  for (const Transform* t = this; t; t = t->parent_) {
+    point = t->localPosition_ + t->localRotation_ * Vector3::Scale(t->localScale_, point);
+  }
+  return point;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 worldPoint) const {
-  Vector3 inParent = parent_ ? parent_->InverseTransformPoint(worldPoint) : worldPoint;
-  return SafeDivide(Quaternion::Inverse(localRotation_) * (inParent - localPosition_), localScale_);
+  // From the root down: each level takes the point out of its parent's space.
+  std::vector<const Transform*> chain;
+  for (const Transform* t = this; t; t = t->parent_) chain.push_back(t);
+  Vector3 point = worldPoint;
+  for (auto t = chain.rbegin(); t != chain.rend(); ++t) {
+    point = SafeDivide(Quaternion::Inverse((*t)->localRotation_) * (point - (*t)->localPosition_), (*t)->localScale_);
+  }
+  return point;
 }
 
 Vector3 Transform::InverseTransformDirection(Vector3 worldDirection) const {
@@ -60,7 +74,8 @@ Vector3 Transform::InverseTransformDirection(Vector3 worldDirection) const {
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
-  if (parent == parent_ || parent == this || (parent && parent->IsChildOf(*this))) return;
+  bool underItself = parent && !children_.empty() && parent->IsChildOf(*this);
+  if (parent == parent_ || parent == this || underItself) return;
   Vector3 worldPosition = position();
   Quaternion worldRotation = rotation();
   Vector3 worldScale = lossyScale();

@@ -75,4 +75,19 @@ class Transform {
   std::vector<Transform*> children_;
 };
 
+// Visits `root` and everything below it, parents before children and siblings in order, without
+// recursion: trees made in code may be thousands of levels deep. `visit` returns whether to go on
+// below the node it was given; that node's children are read after it returns, so it may change them.
+template <class Node, class Visit>
+void WalkTree(Node& root, Visit visit) {
+  std::vector<Node*> pending{&root};
+  while (!pending.empty()) {
+    Node* node = pending.back();
+    pending.pop_back();
+    if (!visit(*node)) continue;
+    const auto& children = node->children();
+    for (auto child = children.rbegin(); child != children.rend(); ++child) pending.push_back(*child);
+  }
+}
+
 }  // namespace grombolt

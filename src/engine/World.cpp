@@ -3,9 +3,7 @@
 #include <algorithm>
 
 #include "engine/BackgroundFileWriter.h"
-#include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
-#include "engine/MainThread.h"
 #include "engine/ObjectCloner.h"
 #include "engine/SceneManager.h"
 #include "engine/TemplateLibrary.h"
@@ -19,11 +17,13 @@ World::World(WorldSettings settings)
   prefs_.Load();
   templates_ = std::make_unique<TemplateLibrary>(*this, settings_.contentFolder);
   scenes_ = std::make_unique<SceneManager>(*this, settings_.contentFolder / "scenes");
-  fileWriter_ = std::make_shared<BackgroundFileWriter>([](std::function<void()> call) { MainThread::Post(std::move(call)); });
+  fileWriter_ = std::make_shared<BackgroundFileWriter>(
+      [queue = mainThread_](std::function<void()> call) { queue.Post(std::move(call)); });
 }
 
 World::~World() {
   // Components see their objects end as in any other removal; nothing outlives the world.
+  mainThread_.Close();
   std::vector<Object*> everything;
   for (auto& object : objects_) {
     if (!object->transform().parent()) everything.push_back(object.get());
@@ -34,8 +34,6 @@ World::~World() {
   // Last, so that what components saved as they went is on disk too.
   fileWriter_->Close();
 }
-
-ComponentRegistry& World::registry() const { return ComponentRegistry::Global(); }
 
 // ---- objects ----------------------------------------------------------------------------------
 
@@ -91,9 +89,11 @@ void World::Destroy(Object& object, float delay) {
 }
 
 void World::MarkDestroying(Object& object) {
-  object.destroying_ = true;
-  for (auto& c : object.components_) c->destroying_ = true;
-  for (Transform* child : object.transform().children()) MarkDestroying(child->object());
+  WalkTree(object.transform(), [](Transform& t) {
+    t.object().destroying_ = true;
+    for (auto& c : t.object().components_) c->destroying_ = true;
+    return true;
+  });
 }
 
 void World::Destroy(Component& component) {
@@ -200,9 +200,14 @@ void World::EnabledChanged(Component& component, bool enabled) {
 }
 
 void World::RefreshActive(Object& object) {
+  // Callbacks may reparent children: each object's children are read after its own have run.
+  WalkTree(object.transform(), [this](Transform& t) { return RefreshOwnActive(t.object()); });
+}
+
+bool World::RefreshOwnActive(Object& object) {
   const Transform* parent = object.transform().parent();
   bool active = object.activeSelf_ && (!parent || parent->object().activeInHierarchy_);
-  if (active == object.activeInHierarchy_) return;
+  if (active == object.activeInHierarchy_) return false;
   object.activeInHierarchy_ = active;
   if (!object.isPrototype()) {
     for (auto& c : object.components_) {
@@ -222,9 +227,7 @@ void World::RefreshActive(Object& object) {
       }
     }
   }
-  // Callbacks above may have reparented children; walk a snapshot.
-  auto children = object.transform().children();
-  for (Transform* child : children) RefreshActive(child->object());
+  return true;
 }
 
 void World::StartPending() {
@@ -253,7 +256,7 @@ void World::ForEachStarted(Callback call) {
 void World::Step(double realDelta) {
   time_.BeginFrame(realDelta);
   for (auto& system : systems_) system->BeginFrame();
-  MainThread::Drain();
+  mainThread_.Drain();
   scenes_->ProcessRequests();
   // Game code runs from here on: memory of what it destroys is kept until the frame's end.
   midFrame_ = true;
@@ -300,11 +303,12 @@ void World::TearDown(Component& component) {
 }
 
 void World::TearDownTree(Object& object) {
-  object.destroying_ = true;
   anythingDestroyed_ = true;
-  for (std::size_t i = 0; i < object.components_.size(); ++i) TearDown(*object.components_[i]);
-  auto children = object.transform().children();
-  for (Transform* child : children) TearDownTree(child->object());
+  WalkTree(object.transform(), [this](Transform& t) {
+    t.object().destroying_ = true;
+    for (std::size_t i = 0; i < t.object().components_.size(); ++i) TearDown(*t.object().components_[i]);
+    return true;
+  });
 }
 
 void World::DestroyNow(const std::vector<Object*>& objects) {

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/EngineSystem.h"
+#include "engine/MainThread.h"
 #include "engine/Object.h"
 #include "engine/Prefs.h"
 #include "engine/ProjectSettings.h"
@@ -23,7 +25,6 @@
 namespace grombolt {
 
 class BackgroundFileWriter;
-class ComponentRegistry;
 class SceneManager;
 class TemplateLibrary;
 
@@ -90,13 +91,18 @@ class World {
   Scheduler& scheduler() { return scheduler_; }
   RoutineRunner& routines() { return routines_; }
   Random& random() { return random_; }
+  // The queue through which workers hand results back; keep a copy of it on the worker.
+  const MainThread& mainThread() const { return mainThread_; }
   Prefs& prefs() { return prefs_; }
   SceneManager& scenes() { return *scenes_; }
   TemplateLibrary& templates() { return *templates_; }
   const ProjectSettings& project() const { return settings_.project; }
   const std::filesystem::path& contentFolder() const { return settings_.contentFolder; }
   const std::filesystem::path& dataFolder() const { return settings_.dataFolder; }
-  ComponentRegistry& registry() const;
+  // The component kinds content may name: registered once, by whoever makes the world, before
+  // anything is loaded.
+  ComponentRegistry& registry() { return registry_; }
+  const ComponentRegistry& registry() const { return registry_; }
   // Writes files in the background, in order; its writes finish before the world goes.
   BackgroundFileWriter& fileWriter() { return *fileWriter_; }
   // For state that outlives the world (statics): reads empty once the world is gone.
@@ -159,6 +165,7 @@ class World {
   void BecameActiveAndEnabled(Component& component);
   void StoppedBeingActiveAndEnabled(Component& component);
   void RefreshActive(Object& object);
+  bool RefreshOwnActive(Object& object);
   void EnabledChanged(Component& component, bool enabled);
   void MarkDestroying(Object& object);
   void StartPending();
@@ -198,6 +205,8 @@ class World {
   }
 
   WorldSettings settings_;
+  ComponentRegistry registry_;
+  MainThread mainThread_;
   Time time_;
   Scheduler scheduler_;
   RoutineRunner routines_;

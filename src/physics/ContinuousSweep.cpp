@@ -5,6 +5,15 @@
 namespace grombolt {
 namespace {
 
+// A body brought back stays this far into what it hit, so that the next step surely finds the
+// contact: merely touching, the two may not even be paired yet.
+constexpr float kOverlap = 0.01f;
+// Paths shorter than this are a body at rest.
+constexpr float kStill = 1e-6f;
+// Faces met at a flatter angle (the cosine between the path and the face's normal) are left to the
+// contacts: the body slides along them rather than into them.
+constexpr float kFlattestHit = 0.5f;
+
 // The nearest solid thing on a body's path that the body would collide with: the layer table,
 // pairs told to ignore each other and triggers all count as they do for contacts.
 class PathCallback : public btCollisionWorld::ClosestRayResultCallback {
@@ -46,14 +55,20 @@ void ContinuousSweep::Sweep(btDiscreteDynamicsWorld& dynamics, const Start& star
   btRigidBody& body = start.body->body();
   btTransform placement = body.getWorldTransform();
   btVector3 path = placement.getOrigin() - start.origin;
+  float length = path.length();
+  if (length < kStill) return;
+  btVector3 direction = path / length;
   float radius = start.body->sweepRadius();
-  // A body that moved less than its own size met whatever lies in its way.
-  if (path.length() <= radius) return;
-  PathCallback callback(start.origin, placement.getOrigin(), body, dynamics);
-  dynamics.rayTest(start.origin, placement.getOrigin(), callback);
+  // The centre's line, long enough to find a face the body's front reached this step.
+  btVector3 reach = start.origin + direction * (length + radius / kFlattestHit);
+  PathCallback callback(start.origin, reach, body, dynamics);
+  dynamics.rayTest(start.origin, reach, callback);
   if (!callback.hasHit()) return;
-  float touching = std::max(0.0f, callback.m_closestHitFraction * path.length() - radius);
-  placement.setOrigin(start.origin + path.normalized() * touching);
+  // Where the body's surface, not its centre, meets the face's plane.
+  float facing = std::max(-direction.dot(callback.m_hitNormalWorld.normalized()), kFlattestHit);
+  float touching = callback.m_closestHitFraction * (reach - start.origin).length() - (radius - kOverlap) / facing;
+  if (touching >= length) return;
+  placement.setOrigin(start.origin + direction * std::max(0.0f, touching));
   body.setWorldTransform(placement);
   body.setInterpolationWorldTransform(placement);
   dynamics.updateSingleAabb(&body);

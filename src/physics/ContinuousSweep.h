@@ -11,9 +11,10 @@ class PhysicsBody;
 
 // Keeps small fast bodies from passing through thin walls. A step moves a shot further than it is
 // wide, so its centre can end past the middle of a wall, where the contact pushes it out of the far
-// side, or past the whole wall without ever touching it. Each step the centre's path is traced
-// instead, and a body whose path crosses something it would collide with is brought back to
-// where it touches it: the next step meets the face it really hit.
+// side, or past the whole wall without ever touching it; and a shot deep in a wall gets contact
+// normals that lean off the face it hit. Each step the centre's path is traced instead, and a body
+// that reached something it would collide with is brought back to where its surface touches it:
+// the next step meets the face it really hit, squarely.
 class ContinuousSweep {
  public:
   // Before a step: where each swept body starts.

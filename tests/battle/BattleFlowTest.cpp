@@ -58,7 +58,7 @@ constexpr const char* kBattle = R"([
 class BattleFlowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ComponentRegistry::Global().Register<MenuProbe>("MenuProbe");
+    battle.world->registry().Register<MenuProbe>("MenuProbe");
     battle.Read(kBattle);
     battle.Step();
   }
@@ -205,9 +205,9 @@ struct HealthCase {
 class HealthBarTest : public ::testing::TestWithParam<HealthCase> {};
 
 TEST_P(HealthBarTest, ThePlayersHitsReachTheMenuAsTheShareOfHealthLeft) {
-  ComponentRegistry::Global().Register<MenuProbe>("MenuProbe");
   LevelProgressManager::isDoubleHealth = GetParam().doubleHealth;
   BattleWorld battle;
+  battle.world->registry().Register<MenuProbe>("MenuProbe");
   battle.Read(R"([{"name": "Menu", "components": [{"kind": "MenuProbe"}]},
     {"name": "Progress", "components": [{"kind": "LevelProgressManager"}]},
     {"name": "GameManager", "components": [{"kind": "GameManager"}]},

@@ -14,10 +14,11 @@ namespace grombolt {
 class BattleWorld : public HeadlessWorld {
  public:
   explicit BattleWorld(std::filesystem::path dataFolder = {})
-      : HeadlessWorld(GameSettings(GROMBOLT_CONTENT_DIR, std::move(dataFolder)), GROMBOLT_TEST_SOUND_DIR) {}
+      : HeadlessWorld(GameSettings(GROMBOLT_CONTENT_DIR, std::move(dataFolder)), GROMBOLT_TEST_SOUND_DIR) {
+    ComponentCatalog::RegisterAll(world->registry());
+  }
 
   static WorldSettings GameSettings(const std::filesystem::path& content, std::filesystem::path dataFolder) {
-    ComponentCatalog::RegisterAll(ComponentRegistry::Global());
     WorldSettings settings;
     settings.contentFolder = content;
     settings.project = ProjectSettings::Load(content / "project.json");

@@ -7,6 +7,7 @@
 #include "game/battle/GameManager.h"
 #include "game/enemies/TutorialTarget.h"
 #include "game/projectiles/BulletFrisbee.h"
+#include "engine/TemplateLibrary.h"
 #include "game/projectiles/BulletPower.h"
 #include "media/render/SpriteRenderer.h"
 #include "physics/Rigidbody.h"
@@ -208,6 +209,144 @@ TEST_F(ShotTest, AFrisbeeBurstsOnItsLastBounce) {
   EXPECT_EQ(battle.world->Find("Frisbee"), nullptr);
   EXPECT_NE(battle.world->Find("Shell0"), nullptr);
 }
+
+// ---- the real shot and tank templates against the arena's walls -------------------------------
+
+// Real shots fired at walls of the "Wall" layer, one template copy per shot, all in one world:
+// shots of one side never touch each other.
+class ShotVolleyTest : public ::testing::Test {
+ protected:
+  void Wall(const std::string& name, Vector3 centre, Vector3 size) {
+    battle.Read(R"([{"name": ")" + name + R"(", "tag": "Wall", "layer": "Wall", "position": [)" + std::to_string(centre.x) +
+                ", " + std::to_string(centre.y) + ", " + std::to_string(centre.z) +
+                R"(], "components": [{"kind": "BoxCollider", "size": [)" + std::to_string(size.x) + ", " +
+                std::to_string(size.y) + ", " + std::to_string(size.z) + "]}]}]");
+  }
+  // A shot of the player's side at `position` whose course is `direction` (its right axis).
+  Ref<Rigidbody> Fire(const std::string& shotTemplate, Vector3 position, Vector3 direction) {
+    Template shot = battle.world->templates().Get("Shots/" + shotTemplate, TemplateSource::Templates);
+    Object* object = battle.world->Spawn(shot, position, Quaternion::FromToRotation(Vector3::right(), direction));
+    auto* bullet = object->GetComponent<BaseBullet>();
+    bullet->SetLayer(true);
+    bullet->Shoot(position);
+    return object->GetComponent<Rigidbody>();
+  }
+
+  BattleWorld battle;
+};
+
+struct ThinWall {
+  const char* name;
+  float thickness;
+};
+
+class ThinWallTest : public ShotVolleyTest, public ::testing::WithParamInterface<ThinWall> {};
+
+// A machine-gun shell covers 0.4 units a step; fired head-on from every point of one step's
+// length, none may come out on the far side of a wall thinner than that.
+TEST_P(ThinWallTest, NoMachineGunShellPassesThroughAThinWall) {
+  constexpr int kShells = 100;
+  constexpr float kWallFront = -3;
+  float thickness = GetParam().thickness;
+  Wall("Thin", {kWallFront - thickness / 2, 0, 0}, {thickness, 4, 2 * kShells});
+  std::vector<Ref<Rigidbody>> shells;
+  for (int i = 0; i < kShells; ++i) {
+    Vector3 start{0.004f * static_cast<float>(i), 0, static_cast<float>(i - kShells / 2)};
+    shells.push_back(Fire("BulletMachineGun", start, {-1, 0, 0}));
+  }
+  // Every shell has met the wall by now, and those stopped on it are still there.
+  battle.StepSeconds(0.35f);
+  int through = 0;
+  for (const auto& shell : shells) through += !shell || shell->transform().position().x < kWallFront - thickness ? 1 : 0;
+  EXPECT_EQ(through, 0) << "of " << kShells << " shells";
+}
+
+INSTANTIATE_TEST_SUITE_P(Walls, ThinWallTest,
+                         ::testing::Values(ThinWall{"Fifth", 0.2f}, ThinWall{"ThreeTenths", 0.3f}, ThinWall{"Tenth", 0.1f}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+class WallSeamTest : public ShotVolleyTest, public ::testing::WithParamInterface<const char*> {};
+
+// Two wall boxes meeting end to end make one flat face: a shot hitting at or near the seam
+// bounces once, off that face, from every angle. The physics library rounds box edges, so
+// contacts right at a seam still lean a little: the bound is loose, far below a face's end.
+TEST_P(WallSeamTest, AShotHittingWhereTwoWallBoxesMeetBouncesOffTheFace) {
+  constexpr float kFront = -3;
+  constexpr float kSeamLeanDegrees = 30;
+  Wall("Upper", {kFront - 0.5f, 0, -4}, {1, 4, 8});
+  Wall("Lower", {kFront - 0.5f, 0, 4}, {1, 4, 8});
+  struct Shot {
+    Ref<Rigidbody> body;
+    Vector3 mirror;
+  };
+  std::vector<Shot> shots;
+  for (int degrees = -60; degrees <= 60; degrees += 10) {
+    float a = static_cast<float>(degrees) * kDegToRad;
+    Vector3 course{-std::cos(a), 0, std::sin(a)};
+    for (int offset = -6; offset <= 6; ++offset) {
+      Vector3 atFace{kFront + 0.3f, 0, 0.05f * static_cast<float>(offset)};
+      shots.push_back({Fire(GetParam(), atFace - course * 2, course), Vector3{-course.x, 0, course.z}});
+    }
+  }
+  battle.StepSeconds(0.45f);
+  int stopped = 0;
+  float worst = 0;
+  for (const Shot& shot : shots) {
+    Vector3 v = shot.body ? shot.body->velocity() : Vector3::zero();
+    if (v.sqrMagnitude() < 1e-6f) {
+      ++stopped;
+      continue;
+    }
+    worst = std::max(worst, Vector3::Angle(v, shot.mirror));
+  }
+  EXPECT_EQ(stopped, 0) << "of " << shots.size() << " shots";
+  EXPECT_LT(worst, kSeamLeanDegrees) << "degrees off the mirror";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shots, WallSeamTest,
+                         ::testing::Values("Bullet", "BulletFrisbee"),
+                         [](const auto& c) { return std::string(c.param); });
+
+class WallAtTheFlankTest : public ShotVolleyTest, public ::testing::WithParamInterface<ThinWall> {};
+
+// The muzzles stand beyond the hull, so with the tank's flank against a wall they are inside it or
+// past it: the shots must still meet the wall, not come out on its far side.
+TEST_P(WallAtTheFlankTest, ATankTouchingAWallCannotShootThroughIt) {
+  constexpr float kFlank = 1.05f;  // half the hull's width
+  float thickness = GetParam().thickness;
+  float farSide = kFlank + 0.01f + thickness;
+  Wall("Side", {0, 1, farSide - thickness / 2}, {40, 4, thickness});
+  battle.Read(R"([{"template": "Tanks/Hero", "name": "HeroTank"}])");
+  battle.Step();
+  auto& tank = battle.Get<BaseTank>("HeroTank");
+  // Every screen direction with a part toward the wall, which is on the screen's right.
+  for (int degrees = -80; degrees <= 80; degrees += 10) {
+    float a = static_cast<float>(degrees) * kDegToRad;
+    tank.SetAngleTower({std::cos(a), std::sin(a)});
+    tank.AddBullet({0, 0, 0});
+  }
+  std::vector<Ref<Bullet>> shots;
+  for (Bullet* shot : battle.world->FindAll<Bullet>()) shots.emplace_back(shot);
+  ASSERT_EQ(shots.size(), 34u);
+  int beyond = 0;
+  int missed = 0;
+  for (int frame = 0; frame < 25; ++frame) {
+    battle.Step();
+    for (auto& shot : shots) {
+      if (shot && shot->transform().position().z > farSide) {
+        ++beyond;
+        shot = nullptr;
+      }
+    }
+  }
+  for (const auto& shot : shots) missed += shot && shot->countContactWithWalls == 1 ? 1 : 0;
+  EXPECT_EQ(beyond, 0) << "of 34 shots came out beyond the wall";
+  EXPECT_EQ(missed, 0) << "of 34 shots never met the wall";
+}
+
+INSTANTIATE_TEST_SUITE_P(Walls, WallAtTheFlankTest,
+                         ::testing::Values(ThinWall{"One", 1}, ThinWall{"Half", 0.5f}, ThinWall{"Fifth", 0.2f}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace grombolt

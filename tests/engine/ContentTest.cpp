@@ -108,8 +108,8 @@ TEST_F(ContentTest, EveryFieldTypeReads) {
 
 struct BadContent {
   const char* name;
-  const char* document;
-  const char* objectPath;
+  std::string document;
+  std::string objectPath;
   const char* field;
   const char* problem;
 };
@@ -134,6 +134,27 @@ TEST_P(BadContentTest, NamesTheFileObjectAndField) {
 }
 
 #define OBJ(fields) R"({"objects": [{"name": "A", "children": [{"name": "B", )" fields "}]}]}"
+
+// `text` with `value` in place of its "@".
+std::string With(std::string text, const std::string& value) { return text.replace(text.find('@'), 1, value); }
+
+std::string Nested(int depth, const std::string& open, const std::string& close) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += open;
+  for (int i = 0; i < depth; ++i) text += close;
+  return text;
+}
+
+// Objects named "D", each the only child of the one before.
+std::string Chain(int depth) { return R"({"objects": [)" + Nested(depth, R"({"name": "D", "children": [)", "]}") + "]}"; }
+
+std::string ChainPath(int depth) {
+  std::string path = "D";
+  for (int i = 1; i < depth; ++i) path += "/D";
+  return path;
+}
+
+const std::string kOutsideTemplates = std::string(TEST_CONTENT_DIR) + "/resources/Prefabs/Blast";
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadContentTest,
     ::testing::Values(
@@ -164,6 +185,24 @@ INSTANTIATE_TEST_SUITE_P(
         BadContent{"instance_of_missing_template", OBJ(R"("template": "Gone")"), "A/B", "template",
                    "cannot be opened"},
         BadContent{"nameless_object", R"({"objects": [{"components": []}]})", "", "name", "needs a name"},
+        BadContent{"children_nested_too_deep", Chain(20000), ChainPath(ContentReader::kMaxDepth), "children",
+                   "nest deeper than"},
+        BadContent{"deeply_nested_enum_value",
+                   With(OBJ(R"("components": [{"kind": "Gadget", "mode": @}])"), Nested(200000, "[", "]")), "A/B",
+                   "mode", "got a list"},
+        BadContent{"deeply_nested_layer_name",
+                   With(OBJ(R"("components": [{"kind": "Gadget", "mask": [@]}])"), Nested(200000, "[", "]")), "A/B",
+                   "mask", "unknown layer"},
+        BadContent{"mask_beyond_32_bits", OBJ(R"("components": [{"kind": "Gadget", "mask": 4294967296}])"), "A/B",
+                   "mask", "32 bits"},
+        BadContent{"absolute_template_path", With(OBJ(R"("template": "@")"), kOutsideTemplates), "A/B", "template",
+                   "must name a file inside"},
+        BadContent{"absolute_prefab_path",
+                   With(OBJ(R"("components": [{"kind": "Gadget", "prefab": {"template": "@"}}])"), kOutsideTemplates),
+                   "A/B", "prefab", "must name a file inside"},
+        BadContent{"prefab_path_out_of_its_folder",
+                   OBJ(R"("components": [{"kind": "Gadget", "prefab": {"template": "Things/../../resources/Prefabs/Blast"}}])"),
+                   "A/B", "prefab", "must name a file inside"},
         BadContent{"not_a_scene", R"({"things": []})", "", "objects", "a scene holds"}),
     CaseName{});
 #undef OBJ

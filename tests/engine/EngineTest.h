@@ -15,9 +15,9 @@ namespace grombolt::test {
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterTestComponents();
     Journal().clear();
     world = std::make_unique<World>(Settings());
+    RegisterTestComponents(world->registry());
   }
   void TearDown() override { world.reset(); }
 

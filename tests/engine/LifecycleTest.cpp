@@ -157,5 +157,35 @@ TEST_F(LifecycleTest, TransformHierarchyKeepsWorldPlacementWhenReparented) {
   EXPECT_EQ(parent.transform().Find("Child"), &child.transform());
 }
 
+// Trees made in code may be far deeper than content allows; every walk over them must hold.
+TEST_F(LifecycleTest, DeepTreeMadeInCodeGoesThroughItsWholeLife) {
+  constexpr int kDepth = 50000;
+  Object& root = world->CreateObject("Root");
+  Object* leaf = &root;
+  for (int i = 1; i < kDepth; ++i) {
+    leaf = &world->CreateObject("Link", &leaf->transform());
+    leaf->transform().SetLocalPosition({1, 0, 0});
+  }
+  leaf->AddComponent<Recorder>().label = "Leaf";
+  EXPECT_EQ(leaf->transform().position().x, kDepth - 1);
+  EXPECT_EQ(leaf->transform().InverseTransformPoint({0, 0, 0}).x, 1 - kDepth);
+  EXPECT_EQ(leaf->transform().lossyScale(), Vector3::one());
+  EXPECT_EQ(root.GetComponentInChildren<Recorder>(), leaf->GetComponent<Recorder>());
+  EXPECT_EQ(root.GetComponentsInChildren<Recorder>().size(), 1u);
+  root.SetActive(false);
+  EXPECT_FALSE(leaf->activeInHierarchy());
+  root.SetActive(true);
+  world->KeepAcrossLoads(root);
+  EXPECT_EQ(leaf->scene(), &world->scenes().keepAcrossLoads());
+  Object& copy = world->Clone(root);
+  EXPECT_EQ(copy.GetComponentsInChildren<Recorder>().size(), 1u);
+  world->Destroy(root);
+  world->Destroy(copy);
+  world->Step(0.02);
+  EXPECT_EQ(JournalOf("Leaf."), (Lines{"Leaf.Disabled", "Leaf.Enabled", "Leaf.Created", "Leaf.Enabled", "Leaf.Disabled", "Leaf.Destroyed",
+                                       "Leaf.Disabled", "Leaf.Destroyed"}));
+  EXPECT_EQ(world->objectCount(), 0u);
+}
+
 }  // namespace
 }  // namespace grombolt::test

@@ -20,8 +20,7 @@ void Gadget::Describe(ComponentKind& kind) {
       .Method("Reset", &Gadget::Reset);
 }
 
-void RegisterTestComponents() {
-  auto& registry = ComponentRegistry::Global();
+void RegisterTestComponents(ComponentRegistry& registry) {
   registry.Register<Recorder>("Recorder");
   registry.Register<Gadget>("Gadget");
   registry.Register<SpawnOnFrame>("SpawnOnFrame");

@@ -70,7 +70,7 @@ class SpawnOnFrame : public Component {
   bool done = false;
 };
 
-void RegisterTestComponents();
+void RegisterTestComponents(ComponentRegistry& registry);
 
 }  // namespace grombolt::test
 

@@ -31,6 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{"uneven_frames", {0.016, 0.033, 0.007, 0.025, 0.019}, 1, 5},
                       StepCase{"exact_frames_never_slip", {0.02, 0.02, 0.02, 0.02, 0.02}, 1, 5},
                       StepCase{"a_stall_is_capped_to_a_third_of_a_second", {2.0}, 1, 16},
+                      StepCase{"a_stall_at_ten_times_speed_is_capped_as_well", {1.0}, 10, 16},
                       StepCase{"half_speed_halves_the_steps", {0.04, 0.04}, 0.5f, 2},
                       StepCase{"time_scale_zero_stops_physics", {0.1, 0.1}, 0, 0}),
     CaseName{});
@@ -148,16 +149,32 @@ TEST_F(SchedulerTest, SystemsAreSteppedAroundTheComponents) {
 }
 
 TEST(MainThreadTest, WorkersPostAndTheMainThreadRuns) {
+  MainThread mainThread;
   std::vector<int> results;
   std::vector<std::thread> workers;
   for (int i = 0; i < 4; ++i) {
-    workers.emplace_back([i, &results] { MainThread::Post([i, &results] { results.push_back(i); }); });
+    workers.emplace_back([i, &results, mainThread] { mainThread.Post([i, &results] { results.push_back(i); }); });
   }
   for (auto& worker : workers) worker.join();
-  EXPECT_EQ(MainThread::Drain(), 4u);
+  EXPECT_EQ(mainThread.Drain(), 4u);
   std::sort(results.begin(), results.end());
   EXPECT_EQ(results, (std::vector<int>{0, 1, 2, 3}));
-  EXPECT_EQ(MainThread::Drain(), 0u);
+  EXPECT_EQ(mainThread.Drain(), 0u);
+}
+
+TEST(MainThreadTest, CallsPostedForAWorldThatIsGoneAreDropped) {
+  int ran = 0;
+  auto first = std::make_unique<World>(WorldSettings{});
+  MainThread kept = first->mainThread();
+  kept.Post([&ran] { ++ran; });
+  first.reset();
+  kept.Post([&ran] { ++ran; });
+  World next{WorldSettings{}};
+  next.Step(0.02);
+  EXPECT_EQ(ran, 0) << "neither the call left waiting nor the one posted late runs in the next world";
+  next.mainThread().Post([&ran] { ++ran; });
+  next.Step(0.02);
+  EXPECT_EQ(ran, 1);
 }
 
 }  // namespace

@@ -19,8 +19,8 @@ namespace {
 class HeadlessMedia : public ::testing::Test {
  protected:
   void Make(int width, int height) {
-    RegisterMediaComponents(ComponentRegistry::Global());
     world = std::make_unique<World>(WorldSettings{});
+    RegisterMediaComponents(world->registry());
     MediaOptions options;
     options.headless = true;
     options.width = width;
@@ -105,8 +105,8 @@ TEST(InputScriptTest, BadLinesNameTheFileAndLine) {
       {"0.5 key down W\n0.2 key up W", "s.txt:2: the time goes back"},
       {"x key down W", "s.txt:1: expected a time in seconds"},
       {"1 touch down 1 20", "s.txt:1: expected a y position"},
-      {"1 touch down -1 20 30", "s.txt:1: a finger id is a whole number from 0 up"},
-      {"1 touch down 1.5 20 30", "s.txt:1: a finger id is a whole number from 0 up"},
+      {"1 touch down -1 20 30", "s.txt:1: a finger id is a whole number from 0 to"},
+      {"1 touch down 1.5 20 30", "s.txt:1: a finger id is a whole number from 0 to"},
       {"1 jump", "s.txt:1: unknown event \"jump\""},
       {"1 click 3 4 5", "s.txt:1: unexpected \"5\""},
       {"1 gamepad wiggle", "s.txt:1: expected stick, trigger, added or removed"},
@@ -114,6 +114,12 @@ TEST(InputScriptTest, BadLinesNameTheFileAndLine) {
       {"1 gamepad stick left 0", "s.txt:1: expected a y position"},
       {"1 gamepad trigger right", "s.txt:1: expected a trigger value"},
       {"1 gamepad removed now", "s.txt:1: unexpected \"now\""},
+      {"1 touch down 1e10 20 30", "s.txt:1: a finger id is a whole number from 0 to"},
+      {"1 touch down inf 20 30", "s.txt:1: expected a finger id, got \"inf\""},
+      {"1 touch down 1 nan 30", "s.txt:1: expected an x position, got \"nan\""},
+      {"1 touch down 1 20 -inf", "s.txt:1: expected a y position, got \"-inf\""},
+      {"nan key down W", "s.txt:1: expected a time in seconds, got \"nan\""},
+      {"inf key down W", "s.txt:1: expected a time in seconds, got \"inf\""},
   };
   for (const Case& c : cases) {
     try {

@@ -9,13 +9,7 @@ namespace grombolt {
 // A headless world without content of its own, for the media's component kinds.
 class MediaWorld : public HeadlessWorld {
  public:
-  MediaWorld() : HeadlessWorld(Registered(), GROMBOLT_TEST_SOUND_DIR) {}
-
- private:
-  static WorldSettings Registered() {
-    RegisterMediaComponents(ComponentRegistry::Global());
-    return WorldSettings{};
-  }
+  MediaWorld() : HeadlessWorld(WorldSettings{}, GROMBOLT_TEST_SOUND_DIR) { RegisterMediaComponents(world->registry()); }
 };
 
 }  // namespace grombolt

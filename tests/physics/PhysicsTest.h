@@ -46,12 +46,12 @@ class ContactLog : public Component {
 class PhysicsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterPhysicsComponents(ComponentRegistry::Global());
     WorldSettings settings;
     settings.project = ProjectSettings::Parse(R"({
         "layers": ["Default", "", "", "", "", "", "", "", "Hero", "Enemy", "BulletHero", "Wall"],
         "ignoredLayerPairs": [["BulletHero", "Hero"]]})", "test-project.json");
     world = std::make_unique<World>(settings);
+    RegisterPhysicsComponents(world->registry());
   }
 
   Object& Box(const std::string& name, Vector3 position, Vector3 size, const char* layer = "Default") {

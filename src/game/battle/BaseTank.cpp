@@ -192,9 +192,32 @@ Shot* BaseTank::SpawnShot(const Template& prefab, Vector3 position, Quaternion r
   Shot* bullet = shot ? shot->GetComponent<Shot>() : nullptr;
   if (bullet) {
     bullet->SetLayer(isHero);
+    StartBeforeWalls(*shot);
     bullet->Shoot(target);
   }
   return bullet;
+}
+
+// The muzzles stand beyond the hull, so with the tank against a wall they are inside it or past
+// it. A shot whose way out from the turret crosses something it would hit starts just before
+// that, and meets it as it would have in flight.
+void BaseTank::StartBeforeWalls(Object& shot) {
+  auto* collider = shot.GetComponent<Collider>();
+  if (!collider) return;
+  Vector3 muzzle = shot.transform().position();
+  Vector3 from = tower() ? tower()->position() : transform().position();
+  from.y = muzzle.y;
+  Vector3 way = muzzle - from;
+  float length = way.magnitude();
+  if (length < kShortestWayOut) return;
+  LayerMask touched = world().project().CollisionMask(shot.layer());
+  for (const RaycastHit& hit : PhysicsWorld::Of(world()).RaycastAll(from, way, length, touched)) {
+    if (hit.collider->isTrigger || hit.object == &object() || hit.collider == collider) continue;
+    Vector3 size = Vector3::Scale(collider->halfExtents(), shot.transform().lossyScale());
+    float extent = std::max({std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)});
+    shot.transform().SetPosition(from + way / length * std::max(0.0f, hit.distance - extent));
+    return;
+  }
 }
 
 void BaseTank::Fire(const Template& prefab, Transform& barrel, Vector3 target) {

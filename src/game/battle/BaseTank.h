@@ -28,6 +28,8 @@ class BaseTank : public Component, public ExplosionListener {
   static constexpr float kDeathEffectSeconds = 2;
   // An enemy's slots that start charged vary by this share of the reload, so enemies don't fire in step.
   static constexpr float kStartReloadJitter = 0.3f;
+  // A muzzle closer than this to the turret's axis has no way out to check.
+  static constexpr float kShortestWayOut = 1e-4f;
 
   static void Describe(ComponentKind& kind);
 
@@ -89,6 +91,7 @@ class BaseTank : public Component, public ExplosionListener {
   Shot* SpawnShot(const Template& prefab, Vector3 position, Quaternion rotation, Vector3 target);
   // A shot from `barrel` along its orientation, with the muzzle flash.
   void Fire(const Template& prefab, Transform& barrel, Vector3 target);
+  void StartBeforeWalls(Object& shot);
   static void PlayMuzzleFlash(Transform& barrel);
   void PlayEffect(const AudioClip& clip, float volume) const;
   Transform* tower() const { return tankTowerObject ? &tankTowerObject->transform() : nullptr; }

@@ -57,6 +57,7 @@ BaseTank* Bullet::FirstTank(const Object& other) { return other.GetComponent<Bas
 void Bullet::ContactBegin(const Contact& contact) {
   if (stopped_) return;
   const Object& other = *contact.object;
+  if (RepeatsThisStepsWallHit(contact)) return;
   if (IsTank(other)) {
     if (BaseTank* tank = LastEnabledTank(other)) tank->TakeDamage(damage, this);
     StopShot();
@@ -73,10 +74,48 @@ void Bullet::ContactBegin(const Contact& contact) {
   SpawnHitEffect();
 }
 
+// Where wall boxes meet, one hit begins a contact with each box in the same step, and each box's
+// rounded edge leans its normal toward its own end. Those contacts are one hit: it uses up one
+// bounce, and the shot leaves off the mean of their normals, which is the face's.
+bool Bullet::RepeatsThisStepsWallHit(const Contact& contact) {
+  const Object& other = *contact.object;
+  if (IsTank(other) || IsRockOrBarrel(other)) return false;
+  if (contact.points.empty()) return false;
+  // A face the shot is already leaving, touched just after a bounce off its neighbour, is no hit.
+  Vector3 n = FacingNormal(contact, currentVelocity);
+  std::uint64_t step = time().physicsStepCount();
+  if (wallHitStep_ != step && Vector3::Dot(currentVelocity, n) > 0) return true;
+  if (wallHitStep_ != step) {
+    wallHitStep_ = step;
+    courseBeforeWallHit_ = currentVelocity;
+    wallNormals_ = Vector3::zero();
+    return false;
+  }
+  if (!stopped_) {
+    wallNormals_ += FacingNormal(contact, courseBeforeWallHit_);
+    BounceOff(wallNormals_.normalized());
+  }
+  return true;
+}
+
+Vector3 Bullet::FacingNormal(const Contact& contact, Vector3 course) {
+  Vector3 best = contact.points.front().normal;
+  for (const ContactPoint& point : contact.points) {
+    if (Vector3::Dot(course, point.normal) < Vector3::Dot(course, best)) best = point.normal;
+  }
+  return best;
+}
+
 void Bullet::Bounce(const Contact& contact) {
   if (contact.points.empty()) return;
-  Vector3 n = contact.points.front().normal;
-  currentVelocity = currentVelocity - 2 * Vector3::Dot(currentVelocity, n) * n;
+  wallNormals_ = FacingNormal(contact, courseBeforeWallHit_);
+  BounceOff(wallNormals_);
+}
+
+// The course before this step's hit mirrored on `n`, so a contact found later in the same step
+// corrects the first bounce instead of adding to it.
+void Bullet::BounceOff(Vector3 n) {
+  currentVelocity = courseBeforeWallHit_ - 2 * Vector3::Dot(courseBeforeWallHit_, n) * n;
   SetVelocity(currentVelocity);
 }
 

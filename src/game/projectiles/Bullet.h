@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "game/projectiles/BaseBullet.h"
 #include "platform/physics.h"
 
@@ -35,6 +37,8 @@ class Bullet : public BaseBullet {
   // A stopped shot stands still where it is until it is removed, and touches nothing more.
   void StandStill();
   bool stopped() const { return stopped_; }
+  // True for a further wall contact in the step of a wall hit, which the first one stands for.
+  bool RepeatsThisStepsWallHit(const Contact& contact);
   void Bounce(const Contact& contact);
   void HideSprite();
   void SpawnHitEffect();
@@ -44,9 +48,14 @@ class Bullet : public BaseBullet {
  private:
   void KeepSpeed();
   void StopShot();
+  static Vector3 FacingNormal(const Contact& contact, Vector3 course);
+  void BounceOff(Vector3 n);
 
   float startBulletSpeed_ = 0;
   bool stopped_ = false;
+  std::uint64_t wallHitStep_ = 0;
+  Vector3 courseBeforeWallHit_;
+  Vector3 wallNormals_;
 };
 
 }  // namespace grombolt

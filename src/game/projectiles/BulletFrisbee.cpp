@@ -19,6 +19,7 @@ void BulletFrisbee::Shoot(Vector3 position) {
 
 void BulletFrisbee::ContactBegin(const Contact& contact) {
   const Object& other = *contact.object;
+  if (RepeatsThisStepsWallHit(contact)) return;
   if (IsTank(other)) {
     if (BaseTank* tank = FirstTank(other)) tank->TakeDamage(damage, this);
     Boom();

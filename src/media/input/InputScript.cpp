@@ -19,20 +19,24 @@ class LineReader {
     if (!(words_ >> word)) Fail(std::string("expected ") + what);
     return word;
   }
+  // Finite only: an infinite or NaN time or position means nothing, and NaN passes every comparison.
   float Number(const char* what) {
     std::string word = Word(what);
     try {
       std::size_t used = 0;
       float value = std::stof(word, &used);
-      if (used == word.size()) return value;
+      if (used == word.size() && std::isfinite(value)) return value;
     } catch (const std::exception&) {
     }
     Fail(std::string("expected ") + what + ", got \"" + word + "\"");
   }
   // Finger ids are whole and not negative: the mouse is the pointer -1.
   int FingerId() {
+    constexpr float kLimit = 1 << 24;  // every whole number below it is exact in a float
     float value = Number("a finger id");
-    if (value < 0 || value != std::floor(value)) Fail("a finger id is a whole number from 0 up");
+    if (value < 0 || value >= kLimit || value != std::floor(value)) {
+      Fail("a finger id is a whole number from 0 to " + std::to_string(static_cast<int>(kLimit) - 1));
+    }
     return static_cast<int>(value);
   }
   Vector2 Position() {
