@@ -22,8 +22,8 @@ fi
 
 copy_kept_files() {
   rm -rf "$work" && mkdir -p "$copy" || exit 1
-  # Tracked files as they stand in the working tree (less the deleted ones) and new files not ignored.
-  (cd "$source_tree" && git ls-files -z --cached --others --exclude-standard |
+  # The files git tracks (a new file counts once it is added), as they stand in the working tree.
+  (cd "$source_tree" && git ls-files -z --cached |
     while IFS= read -r -d '' file; do [ -e "$file" ] && printf '%s\0' "$file"; done |
     tar --null --files-from=- -cf -) | tar -xf - -C "$copy" || fail "copying the sources"
 }

@@ -1,36 +1,13 @@
 #include "game/campaign/SaveFile.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "game/campaign/SaveFileFormat.h"
 #include "platform/engine.h"
 
 namespace grombolt {
-namespace {
-
-// Closes the descriptor on every way out of the read.
-class OpenFile {
- public:
-  explicit OpenFile(const std::filesystem::path& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-  ~OpenFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-[[noreturn]] void FailWithErrno(const char* what) { throw SaveFormatError(std::string(what) + " (" + std::strerror(errno) + ")"); }
-
-}  // namespace
 
 std::filesystem::path SaveFile::PathIn(const std::filesystem::path& folder, const std::string& name) {
   return folder.empty() ? std::filesystem::path() : folder / name;
@@ -43,17 +20,16 @@ bool SaveFile::Exists(const std::filesystem::path& path) {
 
 std::optional<std::vector<std::uint8_t>> SaveFile::ReadBytes(const std::filesystem::path& path) {
   if (!Exists(path)) return std::nullopt;
-  const OpenFile file(path);
-  if (file.fd() < 0) FailWithErrno("cannot be opened");
-  std::vector<std::uint8_t> bytes;
-  std::uint8_t chunk[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(file.fd(), chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) FailWithErrno("cannot be read");
-    if (n == 0) return bytes;
-    bytes.insert(bytes.end(), chunk, chunk + n);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw SaveFormatError("cannot be opened");
+  try {
+    // A read error (a folder in the file's place, a failing disk) comes out of the stream buffer.
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in.bad()) return bytes;
+  } catch (const std::ios_base::failure& error) {
+    throw SaveFormatError("cannot be read (" + error.code().message() + ")");
   }
+  throw SaveFormatError("cannot be read");
 }
 
 SaveFile::Outcome SaveFile::Read(const std::filesystem::path& path,
