@@ -144,7 +144,13 @@ int Application::Run() {
     Log::Error(e.what());
     return kBadInput;
   }
-  RunFrames(*world);
+  try {
+    RunFrames(*world);
+  } catch (const ContentError& e) {
+    // Content loaded during play, such as a resource, is as bad as content loaded at the start.
+    Log::Error(e.what());
+    return kBadInput;
+  }
   world->prefs().Save();
   // The world waits for its background writes before it goes.
   world.reset();

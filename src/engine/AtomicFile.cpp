@@ -104,6 +104,20 @@ void AtomicFile::RemoveInterruptedWrites(const std::filesystem::path& path) {
   }
 }
 
+std::filesystem::path AtomicFile::KeepDamagedAside(const std::filesystem::path& path) {
+  std::filesystem::path aside = path;
+  aside += ".damaged";
+  std::error_code error;
+  // A dangling link is a name taken all the same: renaming over it would lose it.
+  for (int number = 1; std::filesystem::exists(std::filesystem::symlink_status(aside, error)); ++number) {
+    aside = path;
+    aside += ".damaged." + std::to_string(number);
+  }
+  std::filesystem::rename(path, aside, error);
+  if (error) throw FileWriteError("Cannot keep " + path.string() + " aside as " + aside.filename().string() + ": " + error.message());
+  return aside;
+}
+
 void AtomicFile::Write(const std::filesystem::path& path, std::string_view text) {
   Write(path, std::as_bytes(std::span(text.data(), text.size())));
 }

@@ -21,6 +21,10 @@ class AtomicFile {
   // Removes the temporary files that writes of `path` left behind when their process ended before
   // the rename. Those of processes still running (this one included) may be writes under way and stay.
   static void RemoveInterruptedWrites(const std::filesystem::path& path);
+  // Moves a damaged file to "<name>.damaged" beside it, or to "<name>.damaged.1", ".2", … when
+  // earlier copies are there, so that every one is kept for a look while the game goes on with a
+  // fresh file. Returns the name it was kept under; throws FileWriteError when it cannot be moved.
+  static std::filesystem::path KeepDamagedAside(const std::filesystem::path& path);
 };
 
 }  // namespace grombolt

@@ -46,7 +46,8 @@ class ComponentKind {
   const MethodInfo* FindMethod(std::string_view name) const;
   void CopyFields(const Component& from, Component& to, const CloneMap& map) const;
 
-  // `check` sees each value read from content and throws FieldError to refuse it.
+  // `check` sees each value read from content and throws FieldError to refuse it; it may also take
+  // the ReadContext, to look at what the world keeps.
   template <class Base, class Member, class Check = void (*)(const Member&)>
   ComponentKind& Field(std::string fieldName, Member Base::*member, Check check = [](const Member&) {}) {
     static_assert(std::is_base_of_v<Component, Base>, "fields belong to component classes");
@@ -55,7 +56,11 @@ class ComponentKind {
                    [member, check](Component& c, const Json& j, ReadContext& context) {
                      Member& value = static_cast<Base&>(c).*member;
                      Codec::Read(j, value, context);
-                     check(value);
+                     if constexpr (std::is_invocable_v<Check, const Member&, ReadContext&>) {
+                       check(value, context);
+                     } else {
+                       check(value);
+                     }
                    },
                    [member](const Component& from, Component& to, const CloneMap& map) {
                      Codec::Copy(static_cast<const Base&>(from).*member, static_cast<Base&>(to).*member, map);

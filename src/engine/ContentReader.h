@@ -36,6 +36,7 @@ class ContentReader : public ReadContext {
   const ProjectSettings& project() const override;
   Template ResolveTemplate(const std::string& path, TemplateSource source) override;
   void ResolveLater(const std::string& path, std::function<void(Object&)> assign) override;
+  World* world() const override { return &world_; }
 
  private:
   struct PendingReference {

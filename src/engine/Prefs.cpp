@@ -45,7 +45,9 @@ Prefs::Prefs(std::filesystem::path file) : file_(std::move(file)) {}
 void Prefs::Load() {
   values_.clear();
   dirty_ = false;
-  if (file_.empty() || !std::filesystem::exists(file_)) return;
+  if (file_.empty()) return;
+  AtomicFile::RemoveInterruptedWrites(file_);
+  if (!std::filesystem::exists(file_)) return;
   std::ifstream in(file_, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
@@ -60,12 +62,14 @@ void Prefs::Load() {
 }
 
 void Prefs::KeepDamagedFileAside(const std::string& reason) {
-  std::filesystem::path aside = file_;
-  aside += ".damaged";
-  std::error_code error;
-  std::filesystem::rename(file_, aside, error);
-  Log::Error("The settings file " + file_.string() + " is damaged (" + reason + "); it was kept as " +
-             aside.string() + " and the settings start empty");
+  try {
+    const std::filesystem::path aside = AtomicFile::KeepDamagedAside(file_);
+    Log::Error("The settings file " + file_.string() + " is damaged (" + reason + "); it was kept as " +
+               aside.string() + " and the settings start empty");
+  } catch (const FileWriteError& error) {
+    Log::Error("The settings file " + file_.string() + " is damaged (" + reason + ") and the settings start empty; " +
+               error.what());
+  }
 }
 
 bool Prefs::Save() {

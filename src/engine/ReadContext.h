@@ -9,6 +9,7 @@ namespace grombolt {
 
 class Object;
 class ProjectSettings;
+class World;
 
 enum class TemplateSource { Templates, Resources };
 
@@ -21,6 +22,9 @@ class ReadContext {
   // Object references are resolved once every object of the document exists, so they may point
   // forwards; `assign` receives the object named by `path`.
   virtual void ResolveLater(const std::string& path, std::function<void(Object&)> assign) = 0;
+  // The world the content is read into, for fields that look up what it keeps (sounds, meshes);
+  // none for plain values such as method arguments.
+  virtual World* world() const { return nullptr; }
 };
 
 }  // namespace grombolt

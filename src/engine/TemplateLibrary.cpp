@@ -42,12 +42,17 @@ Template TemplateLibrary::Get(const std::string& path, TemplateSource source) {
 }
 
 Template TemplateLibrary::LoadResource(const std::string& path) {
+  // Game code tests for a missing resource and goes on without it; a broken one is bad content
+  // and fails like any other.
+  std::filesystem::path file = FileOf(path, TemplateSource::Resources);
   try {
-    return Get(path, TemplateSource::Resources);
-  } catch (const ContentError& e) {
-    Log::Error(std::string("Cannot load the resource \"") + path + "\": " + e.what());
+    ContentPath::Inside(FolderOf(TemplateSource::Resources), path + ".json");
+    if (!std::filesystem::is_regular_file(file)) throw FieldError("there is no such file");
+  } catch (const FieldError& e) {
+    Log::Error(std::string("Cannot load the resource \"") + path + "\" (" + file.string() + "): " + e.what());
     return Template();
   }
+  return Get(path, TemplateSource::Resources);
 }
 
 }  // namespace grombolt

@@ -19,7 +19,8 @@ class TemplateLibrary {
 
   // Throws ContentError for a missing or bad template.
   Template Get(const std::string& path, TemplateSource source);
-  // For game code: an empty template, after logging, instead of an error.
+  // For game code: an empty template, after logging, when there is no such file; throws
+  // ContentError when the file is broken.
   Template LoadResource(const std::string& path);
   std::filesystem::path FileOf(const std::string& path, TemplateSource source) const;
 

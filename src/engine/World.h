@@ -108,7 +108,7 @@ class World {
   // For state that outlives the world (statics): reads empty once the world is gone.
   std::weak_ptr<BackgroundFileWriter> fileWriterHandle() const { return fileWriter_; }
   // A template of content/resources by path, e.g. "Prefabs/ExplosionMine"; empty, after logging,
-  // when there is none.
+  // when there is none. Throws ContentError when its file is broken.
   Template LoadResource(const std::string& path);
 
   // Systems are stepped in the order they were added; each kind at most once.

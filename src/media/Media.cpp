@@ -6,6 +6,7 @@
 #include "engine/World.h"
 #include "media/audio/Audio.h"
 #include "media/audio/AudioClip.h"
+#include "media/audio/SoundFolders.h"
 #include "media/gl/GlRenderer.h"
 #include "media/input/Input.h"
 #include "media/input/InputScriptPlayer.h"
@@ -35,7 +36,7 @@ void InstallAudio(World& world, const MediaOptions& options) {
   std::vector<std::filesystem::path> folders;
   if (!options.soundFolder.empty()) folders.push_back(options.soundFolder);
   folders.push_back(world.contentFolder() / "sounds");
-  AudioClip::SetFolders(std::move(folders));
+  world.AddSystem(std::make_unique<SoundFolders>(std::move(folders)));
   world.AddSystem(std::make_unique<Audio>(world, !options.headless));
 }
 
@@ -47,7 +48,7 @@ GlRenderer* RendererOf(const World& world) {
 }  // namespace
 
 void Media::Install(World& world, const MediaOptions& options) {
-  MeshFiles::SetContentFolder(world.contentFolder());
+  world.AddSystem(std::make_unique<MeshFiles>(world.contentFolder()));
   world.AddSystem(std::make_unique<Screen>(options.width, options.height));
   world.AddSystem(std::make_unique<Quality>());
   world.AddSystem(std::make_unique<MaterialLibrary>()).Load(world.contentFolder());

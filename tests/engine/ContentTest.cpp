@@ -239,6 +239,17 @@ TEST_F(ContentTest, MissingResourceIsAnEmptyTemplateAndSpawningItLogs) {
   EXPECT_FALSE(world->LoadResource("../project"));
 }
 
+TEST_F(ContentTest, BrokenResourceFailsNamingTheFileObjectAndField) {
+  try {
+    world->LoadResource("Prefabs/Broken");
+    FAIL() << "a broken resource was taken for a missing one";
+  } catch (const ContentError& e) {
+    EXPECT_NE(e.file().find("resources/Prefabs/Broken.json"), std::string::npos);
+    EXPECT_EQ(e.objectPath(), "Broken");
+    EXPECT_EQ(e.field(), "count");
+  }
+}
+
 TEST_F(ContentTest, ProjectSettingsGiveLayersTagsAndBuildIndexes) {
   const ProjectSettings& project = world->project();
   EXPECT_TRUE(project.HasTag("Untagged"));

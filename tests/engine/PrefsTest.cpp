@@ -63,18 +63,37 @@ TEST(PrefsTest, DeleteKeyAndDeleteAll) {
   EXPECT_TRUE(prefs.Save()) << "a store without a file saves nowhere, successfully";
 }
 
+// Each damaged file is kept under a name of its own: a later damage never overwrites an earlier copy.
 TEST(PrefsTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
   TempFolder folder;
   auto file = folder.path() / "prefs.json";
-  for (const char* damage : {"{\"a\": ", "[1, 2]", "{\"a\": {\"int\": \"x\"}}", "{\"a\": 5}"}) {
-    std::ofstream(file) << damage;
+  const char* damages[] = {"{\"a\": ", "[1, 2]", "{\"a\": {\"int\": \"x\"}}", "{\"a\": 5}"};
+  const char* keptAs[] = {"prefs.json.damaged", "prefs.json.damaged.1", "prefs.json.damaged.2", "prefs.json.damaged.3"};
+  for (int i = 0; i < 4; ++i) {
+    std::ofstream(file) << damages[i];
     LogCapture log;
     Prefs prefs(file);
     prefs.Load();
-    EXPECT_FALSE(prefs.HasKey("a")) << damage;
-    EXPECT_TRUE(std::filesystem::exists(folder.path() / "prefs.json.damaged")) << damage;
-    EXPECT_TRUE(log.Contains("is damaged")) << damage;
+    EXPECT_FALSE(prefs.HasKey("a")) << damages[i];
+    std::ifstream kept(folder.path() / keptAs[i]);
+    std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, damages[i]) << keptAs[i];
+    EXPECT_TRUE(log.Contains("is damaged")) << damages[i];
   }
+}
+
+// Temporary files of writes whose process was killed before the rename go at the next load; one of
+// a process still running may be a write under way and stays.
+TEST(PrefsTest, LoadRemovesTheTemporaryFilesOfInterruptedWrites) {
+  TempFolder folder;
+  auto file = folder.path() / "prefs.json";
+  const auto gone = folder.path() / "prefs.json.tmp.2147483647.4";
+  const auto running = folder.path() / ("prefs.json.tmp." + std::to_string(::getpid()) + ".900");
+  for (const auto& path : {gone, running}) std::ofstream(path) << "{";
+  Prefs prefs(file);
+  prefs.Load();
+  EXPECT_FALSE(std::filesystem::exists(gone));
+  EXPECT_TRUE(std::filesystem::exists(running));
 }
 
 TEST(PrefsTest, UnwritableFileIsReportedNotThrown) {

@@ -9,6 +9,7 @@
 #include "engine/ContentError.h"
 #include "media/audio/AudioClip.h"
 #include "media/audio/AudioSource.h"
+#include "media/audio/SoundFolders.h"
 
 namespace grombolt {
 namespace {
@@ -77,11 +78,11 @@ TEST_F(AudioSourceTest, OneShotsCountAsPlayingAndStopEndsThemAll) {
   EXPECT_TRUE(source.isPlaying()) << "a looping clip never ends";
   source.Stop();
   EXPECT_FALSE(source.isPlaying());
-  source.PlayOneShot(AudioClip::Named("Shot"), 0.5f);
+  source.PlayOneShot(AudioClip::Named(*media.world, "Shot"), 0.5f);
   EXPECT_TRUE(source.isPlaying());
   source.Stop();
   EXPECT_FALSE(source.isPlaying());
-  source.PlayOneShot(AudioClip::Named("Shot"), 0.5f);
+  source.PlayOneShot(AudioClip::Named(*media.world, "Shot"), 0.5f);
   media.StepSeconds(0.3f);
   EXPECT_FALSE(source.isPlaying());
 }
@@ -90,7 +91,7 @@ TEST_F(AudioSourceTest, MissingOrBrokenClipsFailAtLoadNamingTheFileObjectAndFiel
   fs::path folder = fs::temp_directory_path() / "grombolt-broken-sounds";
   fs::create_directories(folder);
   std::ofstream(folder / "Broken.wav") << "RIFF....WAVEjunk";
-  AudioClip::SetFolders({GROMBOLT_TEST_SOUND_DIR, folder});
+  *media.world->FindSystem<SoundFolders>() = SoundFolders({GROMBOLT_TEST_SOUND_DIR, folder});
   for (auto [clip, problem] : {std::pair{"Shoot", "Shoot.wav"}, {"Broken", "Broken.wav"}}) {
     try {
       media.Read(std::string(R"([{"name": "Tank", "children": [{"name": "Gun", "components": [{"kind": "AudioSource", "clip": ")") + clip +

@@ -39,13 +39,7 @@ void GameManager::Created() {
 }
 
 void GameManager::WarmUpResources() {
-  for (const std::string& path : kWarmUpResources) {
-    try {
-      world().LoadResource(path);
-    } catch (const std::exception& e) {
-      Log::Warning(e.what());
-    }
-  }
+  for (const std::string& path : kWarmUpResources) world().LoadResource(path);
 }
 
 BattleMenu* GameManager::menu() const { return dynamic_cast<BattleMenu*>(menuInGame_.get()); }

@@ -62,24 +62,12 @@ bool SaveFile::Write(const std::filesystem::path& path, std::span<const std::uin
 }
 
 std::optional<std::filesystem::path> SaveFile::KeepDamagedAside(const std::filesystem::path& path) {
-  const std::filesystem::path aside = FreeDamagedName(path);
-  std::error_code error;
-  std::filesystem::rename(path, aside, error);
-  if (!error) return aside;
-  Log::Error("Cannot keep " + path.string() + " aside as " + aside.filename().string() + ": " + error.message());
-  return std::nullopt;
-}
-
-std::filesystem::path SaveFile::FreeDamagedName(const std::filesystem::path& path) {
-  std::filesystem::path candidate = path;
-  candidate += ".damaged";
-  std::error_code error;
-  // A dangling link is a name taken all the same: renaming over it would lose it.
-  for (int number = 1; std::filesystem::exists(std::filesystem::symlink_status(candidate, error)); ++number) {
-    candidate = path;
-    candidate += ".damaged." + std::to_string(number);
+  try {
+    return AtomicFile::KeepDamagedAside(path);
+  } catch (const FileWriteError& error) {
+    Log::Error(error.what());
+    return std::nullopt;
   }
-  return candidate;
 }
 
 }  // namespace grombolt

@@ -31,11 +31,9 @@ class SaveFile {
   static bool Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
  private:
-  // Moves the file to "<name>.damaged" beside it, or to "<name>.damaged.1", ".2", … when earlier
-  // copies are there, so that support can look at every one while the game goes on with a fresh
-  // file. The name it was kept under, or nothing after logging why it could not be moved.
+  // Keeps the file aside under a name of its own (AtomicFile::KeepDamagedAside). The name it was
+  // kept under, or nothing after logging why it could not be moved.
   static std::optional<std::filesystem::path> KeepDamagedAside(const std::filesystem::path& path);
-  static std::filesystem::path FreeDamagedName(const std::filesystem::path& path);
 };
 
 }  // namespace grombolt

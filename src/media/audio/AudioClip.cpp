@@ -5,14 +5,11 @@
 #include <fstream>
 
 #include "engine/ContentError.h"
+#include "engine/ContentPath.h"
+#include "media/audio/SoundFolders.h"
 
 namespace grombolt {
 namespace {
-
-std::vector<std::filesystem::path>& Folders() {
-  static std::vector<std::filesystem::path> folders;
-  return folders;
-}
 
 std::uint32_t LittleEndian(const std::array<unsigned char, 16>& bytes, std::size_t at, int count) {
   std::uint32_t value = 0;
@@ -51,12 +48,12 @@ double WavLength(const std::filesystem::path& file) {
 
 }  // namespace
 
-void AudioClip::SetFolders(std::vector<std::filesystem::path> folders) { Folders() = std::move(folders); }
-
-AudioClip AudioClip::Named(const std::string& name) {
+AudioClip AudioClip::Named(const World& world, const std::string& name) {
+  static const std::vector<std::filesystem::path> kNone;
+  const SoundFolders* folders = SoundFolders::Find(world);
   std::string searched;
-  for (const auto& folder : Folders()) {
-    std::filesystem::path file = folder / (name + ".wav");
+  for (const auto& folder : folders ? folders->folders() : kNone) {
+    std::filesystem::path file = ContentPath::Inside(folder, name + ".wav");
     if (std::filesystem::is_regular_file(file)) {
       AudioClip clip;
       clip.name_ = name;

@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-
 namespace grombolt {
+
+class World;
 
 // A sound by name: the WAV file "<name>.wav" in the first sound folder that has it (the sounds made
 // at build time, then content/sounds/). The file is checked when the clip is named, so content that
@@ -14,10 +15,9 @@ class AudioClip {
  public:
   AudioClip() = default;
 
-  // Throws FieldError naming the file when no folder has a readable 16-bit PCM WAV of that name.
-  static AudioClip Named(const std::string& name);
-  // Where Named looks, in order; set once when the media systems are installed.
-  static void SetFolders(std::vector<std::filesystem::path> folders);
+  // Looks in the world's sound folders. Throws FieldError naming the file when no folder has a
+  // readable 16-bit PCM WAV of that name, or when the name leads out of the folder.
+  static AudioClip Named(const World& world, const std::string& name);
 
   explicit operator bool() const { return !file_.empty(); }
   bool operator==(const AudioClip& other) const { return file_ == other.file_; }

@@ -12,13 +12,14 @@ namespace grombolt {
 template <>
 struct FieldCodec<AudioClip> : PlainCopy<AudioClip> {
   static const char* TypeName() { return "sound clip"; }
-  static void Read(const Json& j, AudioClip& out, ReadContext&) {
+  static void Read(const Json& j, AudioClip& out, ReadContext& context) {
     if (j.is_null()) {
       out = AudioClip();
       return;
     }
     if (!j.is_string()) ThrowExpected("the name of a sound", j);
-    out = AudioClip::Named(j.get<std::string>());
+    if (!context.world()) throw FieldError("a sound cannot be named here");
+    out = AudioClip::Named(*context.world(), j.get<std::string>());
   }
 };
 

@@ -57,7 +57,7 @@ const GlMesh& GlRenderer::MeshNamed(const std::string& name) {
   std::optional<MeshData> data;
   try {
     if (MeshFiles::IsFileName(name)) {
-      data = MeshFiles::Load(name);
+      data = MeshFiles::Of(world_).Load(name);
     } else {
       data = Primitives::Make(name);
     }

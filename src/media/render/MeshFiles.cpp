@@ -3,34 +3,27 @@
 #include <fstream>
 
 #include "engine/ContentError.h"
+#include "engine/ContentPath.h"
+#include "engine/World.h"
 #include "media/render/ObjFile.h"
 
 namespace grombolt {
 
-std::filesystem::path& MeshFiles::Folder() {
-  static std::filesystem::path folder;
-  return folder;
-}
-
-std::map<std::string, MeshData>& MeshFiles::Cache() {
-  static std::map<std::string, MeshData> cache;
-  return cache;
-}
-
-void MeshFiles::SetContentFolder(std::filesystem::path folder) {
-  if (folder != Folder()) Cache().clear();
-  Folder() = std::move(folder);
+MeshFiles& MeshFiles::Of(const World& world) {
+  auto* files = world.FindSystem<MeshFiles>();
+  if (!files) throw FieldError("mesh files cannot be read without the media systems");
+  return *files;
 }
 
 bool MeshFiles::IsFileName(const std::string& mesh) { return mesh.ends_with(".obj"); }
 
 const MeshData& MeshFiles::Load(const std::string& mesh) {
-  auto found = Cache().find(mesh);
-  if (found != Cache().end()) return found->second;
-  std::filesystem::path file = Folder() / mesh;
+  auto found = cache_.find(mesh);
+  if (found != cache_.end()) return found->second;
+  std::filesystem::path file = ContentPath::Inside(folder_, mesh);
   std::ifstream in(file);
   if (!in) throw FieldError("the mesh file " + file.string() + " cannot be read");
-  return Cache().emplace(mesh, ObjFile::Parse(in, file.string())).first->second;
+  return cache_.emplace(mesh, ObjFile::Parse(in, file.string())).first->second;
 }
 
 }  // namespace grombolt

@@ -9,9 +9,10 @@
 namespace grombolt {
 namespace {
 
-void MustBeAMesh(const std::string& mesh) {
+void MustBeAMesh(const std::string& mesh, ReadContext& context) {
   if (MeshFiles::IsFileName(mesh)) {
-    MeshFiles::Load(mesh);
+    if (!context.world()) throw FieldError("a mesh file cannot be named here");
+    MeshFiles::Of(*context.world()).Load(mesh);
   } else if (!Primitives::Make(mesh)) {
     throw FieldError("no primitive named \"" + mesh + "\" (Box, Cylinder, Sphere, Capsule, Plane, Cone or Quad) and not a .obj file");
   }
