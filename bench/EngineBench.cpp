@@ -75,6 +75,44 @@ void ScheduleRunAndCancelCalls(benchmark::State& state) {
 }
 BENCHMARK(ScheduleRunAndCancelCalls)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// What the renderer asks of each thing it draws: its world placement, as stepped or as drawn between
+// physics steps. The parts of a tank hang two levels below its hull; with `hullsMoved` every
+// hull was moved by the last physics step, so each part is drawn by its hull's step.
+void PlacementOfTankParts(benchmark::State& state) {
+  bool drawn = state.range(0) != 0;
+  bool hullsMoved = state.range(1) != 0;
+  auto world = MakeWorld();
+  world->Step(world->time().fixedDeltaTime());
+  std::vector<const Transform*> parts;
+  for (int tank = 0; tank < 100; ++tank) {
+    Transform& hull = world->CreateObject("Hull").transform();
+    hull.SetPositionAndRotation({static_cast<float>(tank), 0, 0}, Quaternion::Euler(0, 20, 0));
+    if (hullsMoved) hull.RecordStep(hull.position() - Vector3{0.1f, 0, 0}, Quaternion::Euler(0, 19, 0));
+    Transform& turret = world->CreateObject("Turret", &hull).transform();
+    turret.SetLocalPosition({0, 0.8f, 0});
+    for (int part = 0; part < 10; ++part) {
+      Transform& placed = world->CreateObject("Part", &turret).transform();
+      placed.SetLocalPosition({0.1f * static_cast<float>(part), 0, 0.5f});
+      parts.push_back(&placed);
+    }
+  }
+  for (auto _ : state) {
+    for (const Transform* part : parts) {
+      if (drawn) {
+        RigidMotion correction = part->DrawCorrection();
+        benchmark::DoNotOptimize(correction.Apply(part->position()));
+        benchmark::DoNotOptimize(correction.Apply(part->rotation()));
+      } else {
+        benchmark::DoNotOptimize(part->position());
+        benchmark::DoNotOptimize(part->rotation());
+      }
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(parts.size()));
+}
+// Drawn or stepped, hulls moved by the last step or not.
+BENCHMARK(PlacementOfTankParts)->Args({0, 0})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace grombolt
 

@@ -23,6 +23,18 @@ constexpr int kTiles = 600;
 constexpr int kTanks = 60;
 constexpr int kShots = 400;
 constexpr double kFrame = 1.0 / 60;
+constexpr Vector3 kShotVelocity{3, 0, 0};
+
+// Moves its object in each physics step and records the step as physics does for the bodies it
+// moves, so that the object is drawn between steps.
+class SteppedMover : public Component {
+ public:
+  void PhysicsStep() override {
+    Vector3 from = transform().position();
+    transform().Translate(kShotVelocity * time().deltaTime());
+    transform().RecordStep(from, transform().rotation());
+  }
+};
 
 MeshRenderer& AddMesh(World& world, const std::string& name, const std::string& mesh, const std::string& material,
                       Vector3 position, Vector3 scale, Transform* parent = nullptr) {
@@ -35,7 +47,7 @@ MeshRenderer& AddMesh(World& world, const std::string& name, const std::string& 
   return renderer;
 }
 
-void AddTank(World& world, Vector3 position, const std::string& paint) {
+Object& AddTank(World& world, Vector3 position, const std::string& paint) {
   Object& tank = world.CreateObject("Tank");
   tank.transform().SetPosition(position);
   AddMesh(world, "Hull", "Box", paint, {0, 0.45f, 0}, {1.6f, 0.5f, 1.2f}, &tank.transform());
@@ -45,11 +57,14 @@ void AddTank(World& world, Vector3 position, const std::string& paint) {
       .object()
       .transform()
       .SetLocalEulerAngles({90, 0, 0});
+  return tank;
 }
 
 // Walls of tiles round the arena and blocks inside it, the tanks spread over it and the shots
-// flying between them, under the battle's camera and a small interface.
-std::vector<Transform*> BuildBattle(World& world) {
+// flying between them, under the battle's camera and a small interface. The shots it answers are
+// moved by the frame loop; with `movedByPhysics` the tanks and shots move in physics steps instead,
+// as rigid bodies do, and are drawn between the steps.
+std::vector<Transform*> BuildBattle(World& world, bool movedByPhysics) {
   Object& camera = world.CreateObject("Camera");
   camera.transform().SetPosition({22.8f, 50.8f, 0});
   camera.transform().SetEulerAngles({60, -90, 0});
@@ -62,12 +77,18 @@ std::vector<Transform*> BuildBattle(World& world) {
     AddMesh(world, "Tile", "Box", i % 3 == 0 ? "Sand" : "Stone", at, {1, 1, 1});
   }
   for (int i = 0; i < kTanks; ++i) {
-    AddTank(world, {random.Range(-26.0f, 26.0f), 0, random.Range(-18.0f, 18.0f)}, i == 0 ? "Steel" : "Marker");
+    Object& tank = AddTank(world, {random.Range(-26.0f, 26.0f), 0, random.Range(-18.0f, 18.0f)}, i == 0 ? "Steel" : "Marker");
+    if (movedByPhysics) tank.AddComponent<SteppedMover>();
   }
   std::vector<Transform*> shots;
   for (int i = 0; i < kShots; ++i) {
     Vector3 at{random.Range(-26.0f, 26.0f), 0.8f, random.Range(-18.0f, 18.0f)};
-    shots.push_back(&AddMesh(world, "Shot", "Sphere", "Gem", at, {0.3f, 0.3f, 0.3f}).transform());
+    Object& shot = AddMesh(world, "Shot", "Sphere", "Gem", at, {0.3f, 0.3f, 0.3f}).object();
+    if (movedByPhysics) {
+      shot.AddComponent<SteppedMover>();
+    } else {
+      shots.push_back(&shot.transform());
+    }
   }
   Object& canvas = world.CreateObject("Canvas");
   canvas.AddComponent<Canvas>();
@@ -99,7 +120,7 @@ void BM_BattleFrame(benchmark::State& state) {
   options.fontFolder = BENCH_FONT_DIR;
   Media::Install(world, options);
   Quality::Of(world).SetLevel(static_cast<int>(state.range(2)));
-  std::vector<Transform*> shots = BuildBattle(world);
+  std::vector<Transform*> shots = BuildBattle(world, state.range(3) != 0);
   world.Step(kFrame);
   if (Media::LastFrameDrawCalls(world) == 0) {
     state.SkipWithError("no window to draw in: run under xvfb-run -a");
@@ -107,18 +128,19 @@ void BM_BattleFrame(benchmark::State& state) {
   }
   for (auto _ : state) {
     // The shots move every frame, as in a battle.
-    for (Transform* shot : shots) shot->Translate({0.05f, 0, 0});
+    for (Transform* shot : shots) shot->Translate(kShotVelocity * static_cast<float>(kFrame));
     world.Step(kFrame);
   }
   state.counters["drawCalls"] = Media::LastFrameDrawCalls(world);
   state.counters["maxRssMiB"] = static_cast<double>(MaxResidentKilobytes()) / 1024;
 }
-// Width, height, quality level.
+// Width, height, quality level, whether tanks and shots move in physics steps.
 BENCHMARK(BM_BattleFrame)
-    ->Args({1280, 720, 2})
-    ->Args({1920, 1080, 2})
-    ->Args({1920, 1080, 0})
-    ->Args({1920, 1080, 5})
+    ->Args({1280, 720, 2, 0})
+    ->Args({1920, 1080, 2, 0})
+    ->Args({1920, 1080, 2, 1})
+    ->Args({1920, 1080, 0, 0})
+    ->Args({1920, 1080, 5, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

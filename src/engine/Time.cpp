@@ -17,6 +17,10 @@ void Time::BeginFrame(double realDelta) {
   time_ += delta_;
 }
 
+float Time::fixedStepFraction() const {
+  return static_cast<float>(std::clamp((time_ - fixedTime_) / fixedDeltaTime_, 0.0, 1.0));
+}
+
 bool Time::TakePhysicsStep() {
   // The small tolerance keeps float steps of exactly one frame from slipping to the next frame.
   if (fixedTime_ + fixedDeltaTime_ > time_ + 1e-9) return false;

@@ -23,6 +23,9 @@ class Time {
   std::uint64_t frameCount() const { return frameCount_; }
   std::uint64_t physicsStepCount() const { return physicsSteps_; }
   bool inPhysicsStep() const { return inPhysicsStep_; }
+  // How far game time has run past the last physics step, as a fraction of the fixed step, in
+  // [0, 1]: where between the last two steps a frame is drawn.
+  float fixedStepFraction() const;
 
   // Negative scales read as 0.
   void SetTimeScale(float scale) { timeScale_ = scale > 0 ? scale : 0; }

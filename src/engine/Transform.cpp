@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Object.h"
+#include "engine/World.h"
 
 namespace grombolt {
 namespace {
@@ -122,6 +123,21 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
     if (t == &ancestor) return true;
   }
   return false;
+}
+
+void Transform::RecordStep(Vector3 previousPosition, Quaternion previousRotation) {
+  if (!stepMotion_) stepMotion_ = std::make_unique<StepMotion>();
+  stepMotion_->Record(object_.world().time().physicsStepCount(), previousPosition, previousRotation, position(), rotation());
+}
+
+RigidMotion Transform::DrawCorrection() const {
+  const Time& time = object_.world().time();
+  for (const Transform* t = this; t; t = t->parent_) {
+    if (t->stepMotion_ && t->stepMotion_->IsOf(time.physicsStepCount())) {
+      return t->stepMotion_->CorrectionFor(t->position(), t->rotation(), time.fixedStepFraction());
+    }
+  }
+  return {};
 }
 
 }  // namespace grombolt

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
+#include "engine/StepMotion.h"
 #include "engine/math/Quaternion.h"
+#include "engine/math/RigidMotion.h"
 #include "engine/math/Vector3.h"
 
 namespace grombolt {
@@ -64,6 +67,18 @@ class Transform {
   Transform& root();
   bool IsChildOf(const Transform& ancestor) const;
 
+  // Drawing between physics steps. Physics records each step by which it moved this object, from
+  // (previousPosition, previousRotation) to the placement it now has; what is drawn stands part
+  // way along the last step, by the fraction of a step that game time has run past it. Everything
+  // above keeps the stepped placement, for the game's logic.
+  void RecordStep(Vector3 previousPosition, Quaternion previousRotation);
+  // The motion from this object's placement to its drawn one: that of its own last step, else that
+  // of its nearest ancestor moved by physics (what rides on a body follows the drawn body); no
+  // motion when neither was moved by the last step.
+  RigidMotion DrawCorrection() const;
+  Vector3 DrawnPosition() const { return DrawCorrection().Apply(position()); }
+  Quaternion DrawnRotation() const { return DrawCorrection().Apply(rotation()); }
+
  private:
   void Detach();
 
@@ -73,6 +88,8 @@ class Transform {
   Vector3 localScale_ = Vector3::one();
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  // Made when physics first moves the object.
+  std::unique_ptr<StepMotion> stepMotion_;
 };
 
 // Visits `root` and everything below it, parents before children and siblings in order, without

@@ -140,8 +140,8 @@ void PhysicsBody::JoinWorld() {
   btTransform placement = OwnerPlacement();
   body_->setWorldTransform(placement);
   body_->setInterpolationWorldTransform(placement);
-  lastPosition_ = owner_.transform().position();
-  lastRotation_ = owner_.transform().rotation();
+  lastPosition_ = stepStartPosition_ = owner_.transform().position();
+  lastRotation_ = stepStartRotation_ = owner_.transform().rotation();
   bool dynamic = kind() == Kind::Dynamic;
   // Groups and masks let everything through; the layer table decides in the broadphase filter.
   world_.addRigidBody(body_.get(), dynamic ? btBroadphaseProxy::DefaultFilter : btBroadphaseProxy::StaticFilter,
@@ -178,6 +178,12 @@ void PhysicsBody::PullPlacement(float step) {
     if (kind() != Kind::Dynamic) body_->setInterpolationWorldTransform(placement);
     // Queries before the next step must find the body where it now is.
     world_.updateSingleAabb(body_.get());
+    // A body put somewhere is drawn from there; one only turned (a hull steered, a shot facing
+    // its way) is drawn turning smoothly from where the last step left it.
+    if (position != lastPosition_) {
+      stepStartPosition_ = position;
+      stepStartRotation_ = rotation;
+    }
     lastPosition_ = position;
     lastRotation_ = rotation;
   }
@@ -196,6 +202,9 @@ void PhysicsBody::PushPlacement() {
   // Read back what the transform holds, so rounding is not mistaken for a teleport next step.
   lastPosition_ = owner_.transform().position();
   lastRotation_ = owner_.transform().rotation();
+  owner_.transform().RecordStep(stepStartPosition_, stepStartRotation_);
+  stepStartPosition_ = lastPosition_;
+  stepStartRotation_ = lastRotation_;
 }
 
 }  // namespace grombolt

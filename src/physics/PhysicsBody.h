@@ -52,7 +52,8 @@ class PhysicsBody {
   void Rebuild();
   // Before a step: take moved placements from the objects, and the rigid body's drag.
   void PullPlacement(float step);
-  // After a step: give moving bodies' placements back to their objects.
+  // After a step: give moving bodies' placements back to their objects, with the step they took
+  // (for drawing between steps).
   void PushPlacement();
 
  private:
@@ -73,6 +74,9 @@ class PhysicsBody {
   std::unique_ptr<btRigidBody> body_;
   Vector3 lastPosition_;
   Quaternion lastRotation_;
+  // Where the coming step starts, as drawn: where the last one ended, or where the object was put.
+  Vector3 stepStartPosition_;
+  Quaternion stepStartRotation_;
   float sweepRadius_ = 0;
   int joinedLayer_ = -1;
   bool inWorld_ = false;

@@ -5,6 +5,7 @@
 #include "BattleWorld.h"
 #include "game/battle/FollowCamera.h"
 #include "media/render/Camera.h"
+#include "platform/physics.h"
 
 namespace grombolt {
 namespace {
@@ -82,6 +83,31 @@ TEST_P(CameraEaseTest, TheCameraClosesATenthOfTheGapPerFiftiethOfASecond) {
 INSTANTIATE_TEST_SUITE_P(FrameTimes, CameraEaseTest,
                          ::testing::Values(Ease{0.02f, 0.1f}, Ease{0.04f, 0.2f}, Ease{0.25f, 1.25f}),
                          [](const auto& c) { return std::to_string(static_cast<int>(c.param.frameTime * 1000)) + "ms"; });
+
+class SteadyFollowTest : public FollowCameraTest, public ::testing::WithParamInterface<int> {};
+
+// Physics steps at 50 Hz and most frames fall between two steps: a tank driving at a constant speed
+// must not shake against the easing camera.
+TEST_P(SteadyFollowTest, ATankAtConstantSpeedStandsStillOnScreen) {
+  battle.Read(R"([{"name": "Tank", "components": [{"kind": "SphereCollider"}, {"kind": "Rigidbody", "useGravity": false}]},
+    {"name": "Camera", "position": [22.8, 50.8, 0], "rotation": [65.8, -90, 0], "components": [
+      {"kind": "Camera"},
+      {"kind": "FollowCamera", "target": {"object": "Tank"}, "bLeft": -1000, "bRight": 1000, "bTop": 1000, "bBottom": -1000}]}])");
+  battle.Step();
+  battle.Get<Rigidbody>("Tank").SetVelocity({0, 0, 6});
+  double frame = 1.0 / GetParam();
+  const Transform& tank = battle.Find("Tank").transform();
+  // The camera settles to a steady distance behind the tank.
+  for (int i = 0; i < 3 * GetParam(); ++i) battle.world->Step(frame);
+  Vector3 settled = cameraAt() - tank.DrawnPosition();
+  for (int i = 0; i < GetParam(); ++i) {
+    battle.world->Step(frame);
+    EXPECT_NEAR(Vector3::Distance(cameraAt() - tank.DrawnPosition(), settled), 0, 1e-3f) << "frame " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRates, SteadyFollowTest, ::testing::Values(60, 144),
+                         [](const auto& c) { return std::to_string(c.param) + "Hz"; });
 
 TEST_F(FollowCameraTest, TheCameraStaysWhenItsTargetIsGone) {
   Make({0, 0, 0}, {15, 50.8f, 0});

@@ -32,7 +32,9 @@ float FollowCamera::ClampLowerFirst(float value, float low, float high) {
 
 void FollowCamera::LateFrame() {
   if (!target) return;
-  Vector3 p = target->transform().position();
+  // The drawn position, not the stepped one: the camera eases every frame, and a target that moved
+  // only on frames with a physics step would shake on screen.
+  Vector3 p = target->transform().DrawnPosition();
   needCamera_ = {ClampLowerFirst(p.x + offsetPosition_.x, bBottom - kEdgeMargin, bTop + kEdgeMargin), p.y + offsetPosition_.y,
                  ClampLowerFirst(p.z + offsetPosition_.z, bLeft - kEdgeMargin, bRight + kEdgeMargin)};
   currentCamera_ += (needCamera_ - currentCamera_) * (kEase * time().deltaTime() * kEaseFrameRate);

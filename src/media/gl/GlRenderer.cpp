@@ -34,6 +34,14 @@ constexpr float kLowestSun = 0.5f;
 // Text textures are rendered this many pixels per line.
 constexpr int kTextPixels = 64;
 
+// Bodies that physics moves are drawn part way along their last step, and what rides on them with
+// them (see Transform::DrawCorrection).
+Matrix4 DrawnMatrix(const Transform& t, const RigidMotion& drawn, Vector3 scale) {
+  return Matrix4::TranslationRotationScale(drawn.Apply(t.position()), drawn.Apply(t.rotation()), scale);
+}
+
+Matrix4 DrawnMatrix(const Transform& t, Vector3 scale) { return DrawnMatrix(t, t.DrawCorrection(), scale); }
+
 }  // namespace
 
 GlRenderer::GlRenderer(World& world, const std::filesystem::path& contentFolder, const std::filesystem::path& fontFolder)
@@ -139,22 +147,20 @@ void GlRenderer::CollectMeshes(Batches& opaque, Batches& shadows) const {
     if (!renderer->isEnabled()) continue;
     const Transform& t = renderer->transform();
     const Material& m = renderer->drawnMaterial();
-    Matrix4 model = Matrix4::TranslationRotationScale(t.position(), t.rotation(), t.lossyScale());
+    RigidMotion drawn = t.DrawCorrection();
+    Vector3 scale = t.lossyScale();
     opaque[{renderer->mesh, m.texture, m.unlit, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y}]
-        .push_back({model, m.color});
-    if (renderer->castShadows) AddShadow(*renderer, light, shadows);
+        .push_back({DrawnMatrix(t, drawn, scale), m.color});
+    if (renderer->castShadows) AddShadow(*renderer, drawn.Apply(t.position()), scale, light, shadows);
   }
 }
 
 // A blob lies on the ground halfway from the object's foot to where the light throws its centre:
 // it shows the light's direction and stays joined to tall things standing on the ground.
-void GlRenderer::AddShadow(const MeshRenderer& renderer, Vector3 light, Batches& shadows) {
-  const Transform& t = renderer.transform();
-  Vector3 p = t.position();
+void GlRenderer::AddShadow(const MeshRenderer& renderer, Vector3 p, Vector3 scale, Vector3 light, Batches& shadows) {
   if (p.y <= kShadowHeight) return;
   // A low sun would throw shadows across the arena; past this slope they stop lengthening.
   float down = std::max(-light.y, kLowestSun);
-  Vector3 scale = t.lossyScale();
   float size = renderer.shadowSize > 0 ? renderer.shadowSize : std::max(scale.x, scale.z) * kShadowSpread;
   float strength = kShadowDarkness * std::clamp(1 - p.y / kShadowFadeHeight, 0.0f, 1.0f);
   float throwLength = 0.5f * p.y / down;
@@ -169,7 +175,7 @@ void GlRenderer::CollectFlat(Batches& flat) {
     const Transform& t = sprite->transform();
     Vector3 scale = Vector3::Scale(t.lossyScale(), {sprite->size.x, sprite->size.y, 1});
     flat[{"Quad", sprite->sprite, true, 1, 1, 0, 0}].push_back(
-        {Matrix4::TranslationRotationScale(t.position(), t.rotation(), scale), sprite->color});
+        {DrawnMatrix(t, scale), sprite->color});
   }
   for (TextMesh* text : world_.FindAll<TextMesh>()) {
     if (!text->isEnabled() || text->text.empty()) continue;
@@ -181,7 +187,7 @@ void GlRenderer::CollectFlat(Batches& flat) {
     Vector3 scale = Vector3::Scale(t.lossyScale(), {width, height, 1});
     // Each text has a texture of its own, so the batch is keyed by the text.
     flat[{"Quad", "text:" + std::to_string(rendered.texture), true, 1, 1, 0, 0}].push_back(
-        {Matrix4::TranslationRotationScale(t.position(), t.rotation(), scale), text->color});
+        {DrawnMatrix(t, scale), text->color});
   }
 }
 

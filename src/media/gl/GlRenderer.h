@@ -40,7 +40,8 @@ class GlRenderer {
   Vector3 LightDirection() const;
   void SetLight() const;
   void CollectMeshes(Batches& opaque, Batches& shadows) const;
-  static void AddShadow(const MeshRenderer& renderer, Vector3 light, Batches& shadows);
+  // The blob under a renderer drawn at `p` with `scale`.
+  static void AddShadow(const MeshRenderer& renderer, Vector3 p, Vector3 scale, Vector3 light, Batches& shadows);
   void CollectFlat(Batches& flat);
   void CollectParticles(const Camera& camera, Batches& flat) const;
   void DrawBatches(const Batches& batches);

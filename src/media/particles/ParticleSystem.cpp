@@ -71,7 +71,8 @@ void ParticleSystem::EmitScaled(float count) {
 }
 
 void ParticleSystem::Emit(int count) {
-  Vector3 origin = transform().position();
+  // From where the emitter is drawn, so that what a moving body gives off leaves it on screen.
+  Vector3 origin = transform().DrawnPosition();
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
     particles_.push_back({origin, RandomDirection() * startSpeed, 0, startLifetime});
   }
