@@ -1,5 +1,7 @@
 #include "PhysicsTest.h"
 
+#include <algorithm>
+
 #include "engine/ContentReader.h"
 #include "platform/scenes.h"
 
@@ -130,6 +132,48 @@ TEST_F(PhysicsTest, FastSmallSphereDoesNotTunnelThroughAThinWall) {
   ASSERT_FALSE(log.calls.empty());
   EXPECT_EQ(log.calls.front(), "ContactBegin Wall");
 }
+
+struct Graze {
+  const char* name;
+  float offset;  // of the shot's centre line from the wall's end, across it
+};
+
+class WallEndGrazeTest : public PhysicsTest, public ::testing::WithParamInterface<Graze> {};
+
+// A fast shot whose edge, not its centre, crosses the end of a thin wall still meets it, wherever
+// in its step it reaches the wall: one shot per start point across one step's length.
+TEST_P(WallEndGrazeTest, AShotWhoseEdgeCrossesAThinWallsEndMeetsIt) {
+  constexpr int kShots = 10;
+  constexpr float kRadius = 0.1f;
+  constexpr float kStepLength = 0.6f;
+  std::vector<ContactLog*> logs;
+  std::vector<Rigidbody*> shots;
+  for (int i = 0; i < kShots; ++i) {
+    float height = 3.0f * static_cast<float>(i);
+    std::string wall = "Wall" + std::to_string(i);
+    Box(wall, {0, height, -2}, {0.2f, 1, 4});  // its end is at z = 0
+    float start = -3 - kStepLength * static_cast<float>(i) / kShots;
+    Rigidbody& shot = Ball("Shot" + std::to_string(i), {start, height, GetParam().offset}, kRadius);
+    shot.continuousCollision = true;
+    logs.push_back(&shot.object().AddComponent<ContactLog>());
+    shots.push_back(&shot);
+  }
+  Steps(1);
+  for (Rigidbody* shot : shots) shot->SetVelocity({kStepLength / 0.02f, 0, 0});
+  Steps(20);
+  int missed = 0;
+  for (int i = 0; i < kShots; ++i) {
+    const auto& calls = logs[static_cast<std::size_t>(i)]->calls;
+    missed += std::find(calls.begin(), calls.end(), "ContactBegin Wall" + std::to_string(i)) == calls.end() ? 1 : 0;
+  }
+  EXPECT_EQ(missed, 0) << "of " << kShots << " shots passed the wall's end untouched";
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, WallEndGrazeTest,
+                         ::testing::Values(Graze{"CentreOnTheEnd", -0.03f}, Graze{"CentreJustPast", 0.01f},
+                                           Graze{"HalfTheRadiusPast", 0.05f}, Graze{"EdgeOnly", 0.08f},
+                                           Graze{"EdgeBarely", 0.095f}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(PhysicsTest, KinematicBodyMovedOntoTheFloorReportsTheContact) {
   Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
