@@ -307,6 +307,41 @@ INSTANTIATE_TEST_SUITE_P(Shots, WallSeamTest,
                          ::testing::Values("Bullet", "BulletFrisbee"),
                          [](const auto& c) { return std::string(c.param); });
 
+class InsideCornerTest : public ShotVolleyTest, public ::testing::WithParamInterface<int> {};
+
+// Two walls meeting at a right angle: a shell reaching the corner touches both faces in one step.
+// Those are two hits, not one face: the shell bounces off each, uses a bounce for each, and comes
+// straight back the way it came. One shell per start point across one step's length.
+TEST_P(InsideCornerTest, AShellIntoAnInsideCornerBouncesOffBothFacesAndComesBack) {
+  constexpr float kRadius = 0.22f;  // the shell's
+  constexpr float kStepLength = 0.28f;
+  constexpr int kShells = 5;
+  constexpr float kOffMirrorDegrees = 5;
+  Wall("Back", {-3.5f, 0, 2.5f}, {1, 4, 7});
+  Wall("Side", {0, 0, -0.5f}, {6, 4, 1});
+  float a = static_cast<float>(GetParam()) * kDegToRad;
+  Vector3 course{-std::cos(a), 0, -std::sin(a)};
+  Vector3 touchingBoth{-3 + kRadius, 0, kRadius};
+  std::vector<Ref<Bullet>> shells;
+  for (int i = 0; i < kShells; ++i) {
+    float back = 3 + kStepLength * static_cast<float>(i) / kShells;
+    Ref<Rigidbody> body = Fire("Bullet", touchingBoth - course * back, course);
+    shells.emplace_back(body->GetComponent<Bullet>());
+    shells.back()->countContactWithWalls = 2;
+  }
+  battle.StepSeconds(0.5f);
+  int wrong = 0;
+  for (const auto& shell : shells) {
+    Vector3 v = shell ? shell->GetComponent<Rigidbody>()->velocity() : Vector3::zero();
+    bool back = v.sqrMagnitude() > 1e-6f && Vector3::Angle(v, -course) < kOffMirrorDegrees;
+    wrong += back && shell->countContactWithWalls == 0 ? 0 : 1;
+  }
+  EXPECT_EQ(wrong, 0) << "of " << kShells << " shells did not come back off both faces with two bounces";
+}
+
+INSTANTIATE_TEST_SUITE_P(Degrees, InsideCornerTest, ::testing::Values(30, 45, 60),
+                         [](const auto& c) { return "At" + std::to_string(c.param); });
+
 class WallAtTheFlankTest : public ShotVolleyTest, public ::testing::WithParamInterface<ThinWall> {};
 
 // The muzzles stand beyond the hull, so with the tank's flank against a wall they are inside it or

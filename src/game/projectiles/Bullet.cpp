@@ -75,27 +75,31 @@ void Bullet::ContactBegin(const Contact& contact) {
 }
 
 // Where wall boxes meet, one hit begins a contact with each box in the same step, and each box's
-// rounded edge leans its normal toward its own end. Those contacts are one hit: it uses up one
-// bounce, and the shot leaves off the mean of their normals, which is the face's.
+// rounded edge leans its normal toward its own end. Contacts whose normals nearly agree are one
+// hit: it uses up one bounce, and the shot leaves off the mean of their normals, which is the
+// face's. Faces that disagree, as the two of a corner do, are separate hits.
 bool Bullet::RepeatsThisStepsWallHit(const Contact& contact) {
   const Object& other = *contact.object;
   if (IsTank(other) || IsRockOrBarrel(other)) return false;
   if (contact.points.empty()) return false;
-  // A face the shot is already leaving, touched just after a bounce off its neighbour, is no hit.
-  Vector3 n = FacingNormal(contact, currentVelocity);
   std::uint64_t step = time().physicsStepCount();
-  if (wallHitStep_ != step && Vector3::Dot(currentVelocity, n) > 0) return true;
   if (wallHitStep_ != step) {
     wallHitStep_ = step;
     courseBeforeWallHit_ = currentVelocity;
-    wallNormals_ = Vector3::zero();
-    return false;
+    wallHits_.clear();
+  } else if (stopped_) {
+    return true;
   }
-  if (!stopped_) {
-    wallNormals_ += FacingNormal(contact, courseBeforeWallHit_);
-    BounceOff(wallNormals_.normalized());
+  Vector3 n = FacingNormal(contact, courseBeforeWallHit_);
+  for (Vector3& hit : wallHits_) {
+    if (Vector3::Dot(hit.normalized(), n) > kSameFace) {
+      hit += n;
+      ReflectOffThisStepsHits();
+      return true;
+    }
   }
-  return true;
+  // A face the shot is already leaving, touched just after a bounce off its neighbour, is no hit.
+  return Vector3::Dot(currentVelocity, FacingNormal(contact, currentVelocity)) > 0;
 }
 
 Vector3 Bullet::FacingNormal(const Contact& contact, Vector3 course) {
@@ -108,14 +112,18 @@ Vector3 Bullet::FacingNormal(const Contact& contact, Vector3 course) {
 
 void Bullet::Bounce(const Contact& contact) {
   if (contact.points.empty()) return;
-  wallNormals_ = FacingNormal(contact, courseBeforeWallHit_);
-  BounceOff(wallNormals_);
+  wallHits_.push_back(FacingNormal(contact, courseBeforeWallHit_));
+  ReflectOffThisStepsHits();
 }
 
-// The course before this step's hit mirrored on `n`, so a contact found later in the same step
-// corrects the first bounce instead of adding to it.
-void Bullet::BounceOff(Vector3 n) {
-  currentVelocity = courseBeforeWallHit_ - 2 * Vector3::Dot(courseBeforeWallHit_, n) * n;
+// The course before this step's hits mirrored on each of them in turn, so a contact found later in
+// the same step corrects a bounce instead of adding to it.
+void Bullet::ReflectOffThisStepsHits() {
+  currentVelocity = courseBeforeWallHit_;
+  for (Vector3 hit : wallHits_) {
+    Vector3 n = hit.normalized();
+    currentVelocity -= 2 * Vector3::Dot(currentVelocity, n) * n;
+  }
   SetVelocity(currentVelocity);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "game/projectiles/BaseBullet.h"
 #include "platform/physics.h"
@@ -15,6 +16,8 @@ class Bullet : public BaseBullet {
  public:
   static constexpr float kSlowedShare = 0.7f;
   static constexpr float kStopSeconds = 0.3f;
+  // Wall contacts of one step whose normals agree this closely (the cosine) are one face.
+  static constexpr float kSameFace = 0.9f;
 
   static void Describe(ComponentKind& kind);
 
@@ -49,13 +52,14 @@ class Bullet : public BaseBullet {
   void KeepSpeed();
   void StopShot();
   static Vector3 FacingNormal(const Contact& contact, Vector3 course);
-  void BounceOff(Vector3 n);
+  void ReflectOffThisStepsHits();
 
   float startBulletSpeed_ = 0;
   bool stopped_ = false;
   std::uint64_t wallHitStep_ = 0;
   Vector3 courseBeforeWallHit_;
-  Vector3 wallNormals_;
+  // The sum of the normals of each separate wall hit of this step.
+  std::vector<Vector3> wallHits_;
 };
 
 }  // namespace grombolt
