@@ -144,18 +144,20 @@ int Application::Run() {
     Log::Error(e.what());
     return kBadInput;
   }
+  int status = 0;
   try {
     RunFrames(*world);
   } catch (const ContentError& e) {
-    // Content loaded during play, such as a resource, is as bad as content loaded at the start.
+    // Content loaded during play, such as a resource, is as bad as content loaded at the start; what
+    // the player did until then is saved all the same.
     Log::Error(e.what());
-    return kBadInput;
+    status = kBadInput;
   }
   world->prefs().Save();
   // The world waits for its background writes before it goes.
   world.reset();
   Log::CloseFile();
-  return 0;
+  return status;
 }
 
 std::unique_ptr<World> Application::MakeWorld() {

@@ -77,7 +77,7 @@ class Component : public Handled {
   Object* object_ = nullptr;
   const ComponentKind* kind_ = nullptr;
   bool enabled_ = true;
-  bool awake_ = false;
+  bool created_ = false;
   bool started_ = false;
   bool destroying_ = false;
   bool tornDown_ = false;

@@ -160,11 +160,26 @@ void SceneManager::UnloadAll() {
 }
 
 void SceneManager::Unload(SceneInstance& scene) {
-  // Destroyed callbacks may make objects in the scene on its way out; they go with it.
-  for (auto roots = world_.RootsOf(&scene); !roots.empty(); roots = world_.RootsOf(&scene)) world_.DestroyNow(roots);
+  // Destroyed callbacks may make objects in the scene on its way out; they go with it. Objects that
+  // make another every time they go would never let it close: after a bound they are kept instead.
+  int rounds = 0;
+  for (auto roots = world_.RootsOf(&scene); !roots.empty(); roots = world_.RootsOf(&scene)) {
+    if (++rounds > kMostUnloadRounds) {
+      KeepWhatOutlivesUnload(scene, roots);
+      break;
+    }
+    world_.DestroyNow(roots);
+  }
   scene.MarkUnloaded();
   std::erase_if(scenes_, [&scene](const auto& s) { return s.get() == &scene; });
   if (active_ == &scene) active_ = scenes_.empty() ? nullptr : scenes_.front().get();
+}
+
+void SceneManager::KeepWhatOutlivesUnload(const SceneInstance& scene, const std::vector<Object*>& roots) {
+  Log::Error("Scene \"" + scene.name() + "\": objects made as it unloads kept making more after " +
+             std::to_string(kMostUnloadRounds) + " rounds; " + std::to_string(roots.size()) +
+             " are kept across loads, the first " + roots.front()->path());
+  for (Object* root : roots) world_.KeepAcrossLoads(*root);
 }
 
 }  // namespace grombolt

@@ -13,6 +13,8 @@
 
 namespace grombolt {
 
+class Object;
+
 class World;
 
 enum class LoadSceneMode { Single, Additive };
@@ -51,6 +53,9 @@ class SceneManager {
   void ProcessRequests();
 
  private:
+  // How often an unload destroys what its Destroyed callbacks made in the scene before it stops.
+  static constexpr int kMostUnloadRounds = 64;
+
   struct Request {
     enum class Kind { Load, Unload } kind = Kind::Load;
     std::string name;
@@ -65,6 +70,7 @@ class SceneManager {
   SceneInstance& Build(const std::string& name, const nlohmann::json& document, LoadSceneMode mode);
   void UnloadAll();
   void Unload(SceneInstance& scene);
+  void KeepWhatOutlivesUnload(const SceneInstance& scene, const std::vector<Object*>& roots);
   bool Advance(Request& request);
   bool AdvanceLoad(Request& request);
   void Reject(const std::string& name, const std::string& problem, AsyncOperation* operation);

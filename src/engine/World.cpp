@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/BackgroundFileWriter.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
 #include "engine/ObjectCloner.h"
 #include "engine/SceneManager.h"
@@ -11,7 +12,9 @@
 namespace grombolt {
 
 World::World(WorldSettings settings)
-    : settings_(std::move(settings)), routines_(time_), random_(settings_.seed), prefs_(settings_.prefsFile) {
+    : settings_(std::move(settings)),
+      registry_(std::make_unique<ComponentRegistry>()),
+      routines_(time_), random_(settings_.seed), prefs_(settings_.prefsFile) {
   time_.SetFixedDeltaTime(settings_.project.fixedStep());
   time_.SetMaximumDeltaTime(settings_.project.maximumDeltaTime());
   prefs_.Load();
@@ -153,11 +156,11 @@ World::CreationBatch::CreationBatch(World& world) : world_(world) { ++world_.bat
 
 World::CreationBatch::~CreationBatch() noexcept(false) {
   if (--world_.batchDepth_ > 0) return;
-  auto waiting = std::move(world_.toAwaken_);
-  world_.toAwaken_.clear();
+  auto waiting = std::move(world_.toCreate_);
+  world_.toCreate_.clear();
   for (auto& component : waiting) {
-    if (component && !component->destroying_ && component->object().activeInHierarchy() && !component->awake_) {
-      world_.Awaken(*component);
+    if (component && !component->destroying_ && component->object().activeInHierarchy() && !component->created_) {
+      world_.RunCreated(*component);
     }
   }
 }
@@ -168,17 +171,17 @@ void World::Attach(Component& component) {
   ++componentsGeneration_;
   if (component.object().activeInHierarchy()) {
     if (batchDepth_ > 0) {
-      toAwaken_.emplace_back(&component);
+      toCreate_.emplace_back(&component);
     } else {
-      Awaken(component);
+      RunCreated(component);
     }
   }
   // Given to an object on its way out, it goes with it and takes no steps.
   if (component.object().destroying_) component.destroying_ = true;
 }
 
-void World::Awaken(Component& component) {
-  component.awake_ = true;
+void World::RunCreated(Component& component) {
+  component.created_ = true;
   component.Created();
   if (component.isActiveAndEnabled() && !component.destroying_) BecameActiveAndEnabled(component);
 }
@@ -191,7 +194,7 @@ void World::BecameActiveAndEnabled(Component& component) {
 void World::StoppedBeingActiveAndEnabled(Component& component) { component.BecameInactive(); }
 
 void World::EnabledChanged(Component& component, bool enabled) {
-  if (!component.awake_ || !component.object().activeInHierarchy()) return;
+  if (!component.created_ || !component.object().activeInHierarchy()) return;
   if (enabled) {
     BecameActiveAndEnabled(component);
   } else {
@@ -211,13 +214,13 @@ bool World::RefreshOwnActive(Object& object) {
   object.activeInHierarchy_ = active;
   if (!object.isPrototype()) {
     for (auto& c : object.components_) {
-      if (active && !c->awake_) {
+      if (active && !c->created_) {
         if (batchDepth_ > 0) {
-          toAwaken_.emplace_back(c.get());
+          toCreate_.emplace_back(c.get());
         } else {
-          Awaken(*c);
+          RunCreated(*c);
         }
-      } else if (c->awake_ && c->enabled_) {
+      } else if (c->created_ && c->enabled_) {
         if (active) {
           BecameActiveAndEnabled(*c);
         } else {
@@ -285,7 +288,7 @@ void World::RunPhysicsSteps() {
 void World::SendApplicationPaused(bool paused) {
   for (std::size_t i = 0; i < components_.size(); ++i) {
     Component* c = components_[i];
-    if (c->awake_ && !c->destroying_) c->ApplicationPaused(paused);
+    if (c->created_ && !c->destroying_) c->ApplicationPaused(paused);
   }
 }
 
@@ -295,8 +298,8 @@ void World::TearDown(Component& component) {
   if (component.tornDown_) return;
   component.tornDown_ = true;
   component.destroying_ = true;
-  if (component.awake_ && component.isActiveAndEnabled()) component.BecameInactive();
-  if (component.awake_) component.Destroyed();
+  if (component.created_ && component.isActiveAndEnabled()) component.BecameInactive();
+  if (component.created_) component.Destroyed();
   scheduler_.CancelAllOf(&component);
   routines_.StopAllOf(component);
   anythingDestroyed_ = true;

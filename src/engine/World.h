@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "engine/Component.h"
-#include "engine/ComponentRegistry.h"
 #include "engine/EngineSystem.h"
 #include "engine/MainThread.h"
 #include "engine/Object.h"
@@ -25,6 +24,7 @@
 namespace grombolt {
 
 class BackgroundFileWriter;
+class ComponentRegistry;
 class SceneManager;
 class TemplateLibrary;
 
@@ -101,8 +101,8 @@ class World {
   const std::filesystem::path& dataFolder() const { return settings_.dataFolder; }
   // The component kinds content may name: registered once, by whoever makes the world, before
   // anything is loaded.
-  ComponentRegistry& registry() { return registry_; }
-  const ComponentRegistry& registry() const { return registry_; }
+  ComponentRegistry& registry() { return *registry_; }
+  const ComponentRegistry& registry() const { return *registry_; }
   // Writes files in the background, in order; its writes finish before the world goes.
   BackgroundFileWriter& fileWriter() { return *fileWriter_; }
   // For state that outlives the world (statics): reads empty once the world is gone.
@@ -161,7 +161,7 @@ class World {
   friend class Component;
 
   void Attach(Component& component);
-  void Awaken(Component& component);
+  void RunCreated(Component& component);
   void BecameActiveAndEnabled(Component& component);
   void StoppedBeingActiveAndEnabled(Component& component);
   void RefreshActive(Object& object);
@@ -205,7 +205,7 @@ class World {
   }
 
   WorldSettings settings_;
-  ComponentRegistry registry_;
+  std::unique_ptr<ComponentRegistry> registry_;
   MainThread mainThread_;
   Time time_;
   Scheduler scheduler_;
@@ -222,7 +222,7 @@ class World {
   mutable std::unordered_map<std::type_index, KindList> kinds_;
   std::uint64_t componentsGeneration_ = 1;
   std::vector<Ref<Component>> toStart_;
-  std::vector<Ref<Component>> toAwaken_;
+  std::vector<Ref<Component>> toCreate_;
   std::vector<Ref<Object>> toDestroy_;
   std::vector<Ref<Component>> componentsToDestroy_;
   int batchDepth_ = 0;

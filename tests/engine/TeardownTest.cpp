@@ -121,6 +121,30 @@ TEST_F(TeardownTest, RootMadeWhileItsSceneIsReplacedGoesWithTheScene) {
   for (SceneInstance* scene : world->scenes().loadedScenes()) EXPECT_EQ(scene->name(), "Arena");
 }
 
+// Makes another of itself, a root in the same scene, every time it is destroyed.
+class Respawner : public Component {
+ public:
+  void Destroyed() override {
+    ++*made;
+    world().CreateObject("Respawned").AddComponent<Respawner>().made = made;
+  }
+  int* made = nullptr;
+};
+
+TEST_F(TeardownTest, AnUnloadEndsEvenWhenWhatGoesKeepsMakingMore) {
+  world->scenes().LoadNow("Menu");
+  int made = 0;
+  world->CreateObject("Respawner").AddComponent<Respawner>().made = &made;
+  LogCapture log;
+  world->scenes().LoadNow("Arena");
+  EXPECT_GT(made, 1);
+  EXPECT_TRUE(log.Contains("kept making more"));
+  for (SceneInstance* scene : world->scenes().loadedScenes()) EXPECT_EQ(scene->name(), "Arena");
+  Object* kept = world->Find("Respawned");
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->scene(), &world->scenes().keepAcrossLoads());
+}
+
 // ---- scheduled calls -------------------------------------------------------------------------------
 
 // From its Destroyed callback, schedules a call on a partner that may already be gone.

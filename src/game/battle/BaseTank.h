@@ -64,7 +64,6 @@ class BaseTank : public Component, public ExplosionListener {
     maxCountHealth_ = value;
     fullHealthKnown_ = true;
   }
-  bool isDestroyed() const { return isDestroyed_; }
 
   void ExplosionDamage(int damage) override;
   virtual void StartInit();
