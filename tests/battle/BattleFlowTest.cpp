@@ -88,6 +88,8 @@ struct WinTiming {
   float pausedSeconds;  // time scale 0 for this long right after the last kill
 };
 
+void PrintTo(const WinTiming& c, std::ostream* out) { *out << c.name; }
+
 class WinTimingTest : public BattleFlowTest, public ::testing::WithParamInterface<WinTiming> {};
 
 TEST_P(WinTimingTest, TheWinScreenComesOneAndAHalfGameSecondsAfterTheLastKill) {
@@ -153,6 +155,8 @@ struct DoubleHitCase {
   int wins;  // win screens and review requests
 };
 
+void PrintTo(const DoubleHitCase& c, std::ostream* out) { *out << c.name; }
+
 class DoubleHitTest : public BattleFlowTest, public ::testing::WithParamInterface<DoubleHitCase> {};
 
 // The paired barrels' two shells land in the same step: the first brings the tank to exactly 0.
@@ -201,6 +205,8 @@ struct HealthCase {
   int damage;
   float percentage;
 };
+
+void PrintTo(const HealthCase& c, std::ostream* out) { *out << c.name; }
 
 class HealthBarTest : public ::testing::TestWithParam<HealthCase> {};
 

@@ -487,6 +487,15 @@ struct LayoutCase {
   std::vector<std::string> targets;  // its controls, each taking the pointer over its own area
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.typeControl << (c.leftHanded ? ", left-handed" : ""); }
+
+// Names a layout's case after the layout shown and the hand it is set for.
+struct LayoutName {
+  std::string operator()(const ::testing::TestParamInfo<LayoutCase>& c) const {
+    return std::string(c.param.shown) + (c.param.leftHanded ? "LeftHanded" : "");
+  }
+};
+
 // The controls of the battle scenes, on a touch platform unless a test says otherwise.
 class ControlsTemplateTest : public ControlsTest, public ::testing::WithParamInterface<LayoutCase> {
  protected:
@@ -594,7 +603,7 @@ INSTANTIATE_TEST_SUITE_P(
     StoredLayouts, DesktopControlsTest,
     ::testing::Values(LayoutCase{"PadShootAutoAim", false, "PadShootAutoAim", {}}, LayoutCase{"2PadsAutoShoot", false, "TwoPadsAutoShoot", {}},
                       LayoutCase{"2PadsNeedShoot", false, "TwoPadsNeedShoot", {}}, LayoutCase{"PadTap", true, "PadTap", {}}),
-    [](const auto& c) { return std::string(c.param.shown) + (c.param.leftHanded ? "LeftHanded" : ""); });
+    LayoutName());
 
 class DesktopFiringTest : public DesktopControlsTest {};
 
@@ -616,7 +625,8 @@ TEST_P(DesktopFiringTest, HoldingTheButtonFiresAsTheReloadAllowsAndAButtonKeepsI
   EXPECT_EQ(Shots(), 6) << "a click on a button is the button's";
 }
 
-INSTANTIATE_TEST_SUITE_P(NewPlayer, DesktopFiringTest, ::testing::Values(LayoutCase{"PadShootAutoAim", false, "PadShootAutoAim", {}}));
+INSTANTIATE_TEST_SUITE_P(NewPlayer, DesktopFiringTest,
+                         ::testing::Values(LayoutCase{"PadShootAutoAim", false, "PadShootAutoAim", {}}), LayoutName());
 
 class GamepadTest : public DesktopControlsTest {};
 
@@ -666,7 +676,8 @@ TEST_P(GamepadTest, TheMouseAndTheRightStickTakeTheAimInTurn) {
   EXPECT_NEAR(hero().angleTower, AngleToward(aimed + Vector2{1, 0}), 0.01f);
 }
 
-INSTANTIATE_TEST_SUITE_P(AnyLayout, GamepadTest, ::testing::Values(LayoutCase{"2PadsNeedShoot", false, "TwoPadsNeedShoot", {}}));
+INSTANTIATE_TEST_SUITE_P(AnyLayout, GamepadTest,
+                         ::testing::Values(LayoutCase{"2PadsNeedShoot", false, "TwoPadsNeedShoot", {}}), LayoutName());
 
 class AutoAimLayoutTest : public ControlsTemplateTest {};
 
@@ -681,7 +692,8 @@ TEST_P(AutoAimLayoutTest, TheAutoAimPanelFillsTheOtherHalfAndItsButtonFindsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NewPlayer, AutoAimLayoutTest,
-                         ::testing::Values(LayoutCase{"PadShootAutoAim", false, "PadShootAutoAim", {}}));
+                         ::testing::Values(LayoutCase{"PadShootAutoAim", false, "PadShootAutoAim", {}}),
+                         LayoutName());
 
 }  // namespace
 }  // namespace grombolt

@@ -16,6 +16,8 @@ struct ScreenShape {
   float fieldOfView;
 };
 
+void PrintTo(const ScreenShape& c, std::ostream* out) { *out << c.width << "x" << c.height; }
+
 class FieldOfViewTest : public ::testing::TestWithParam<ScreenShape> {};
 
 TEST_P(FieldOfViewTest, EveryScreenShowsTheSameWidthOfArena) {
@@ -65,6 +67,8 @@ struct Ease {
   float frameTime;
   float share;  // of the gap closed in one frame
 };
+
+void PrintTo(const Ease& c, std::ostream* out) { *out << c.frameTime * 1000 << " ms frames"; }
 
 class CameraEaseTest : public FollowCameraTest, public ::testing::WithParamInterface<Ease> {};
 

@@ -79,6 +79,8 @@ struct ArcingCase {
   float landing;
 };
 
+void PrintTo(const ArcingCase& c, std::ostream* out) { *out << c.name; }
+
 class ArcingTargetTest : public HeroTankTest, public ::testing::WithParamInterface<ArcingCase> {};
 
 TEST_P(ArcingTargetTest, ArcingShellsLandBetweenThreeAndFifteenUnitsAway) {
@@ -107,6 +109,8 @@ struct ReloadCase {
   const char* weapon;
   float reload;
 };
+
+void PrintTo(const ReloadCase& c, std::ostream* out) { *out << c.weapon; }
 
 class WeaponReloadTest : public HeroTankTest, public ::testing::WithParamInterface<ReloadCase> {};
 

@@ -91,6 +91,8 @@ struct StopCase {
   std::string tag;
 };
 
+void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
+
 class ShellStopTest : public ShotTest, public ::testing::WithParamInterface<StopCase> {};
 
 TEST_P(ShellStopTest, TheShellStopsOnTheFirstThingItMeets) {
@@ -168,6 +170,8 @@ struct Ring {
   int step;  // degrees between shells
 };
 
+void PrintTo(const Ring& c, std::ostream* out) { *out << c.shells << " shells " << c.step << " degrees apart"; }
+
 class FrisbeeRingTest : public ::testing::TestWithParam<Ring> {};
 
 TEST_P(FrisbeeRingTest, AFrisbeeThatTouchesNothingBurstsAfterThreeSecondsIntoARing) {
@@ -239,6 +243,8 @@ struct ThinWall {
   const char* name;
   float thickness;
 };
+
+void PrintTo(const ThinWall& c, std::ostream* out) { *out << c.thickness << " thick"; }
 
 class ThinWallTest : public ShotVolleyTest, public ::testing::WithParamInterface<ThinWall> {};
 

@@ -43,6 +43,10 @@ struct Switches {
   bool isMusic;
 };
 
+void PrintTo(const Switches& c, std::ostream* out) {
+  *out << "sound " << (c.isSound ? "on" : "off") << ", music " << (c.isMusic ? "on" : "off");
+}
+
 class SoundSwitchTest : public SoundManagerTest, public ::testing::WithParamInterface<Switches> {};
 
 TEST_P(SoundSwitchTest, LoadedSettingsMuteTheSoundPlayersSourcesAtOnce) {

@@ -46,6 +46,8 @@ struct Drive {
   float heading;     // world yaw the hull turns to
 };
 
+void PrintTo(const Drive& c, std::ostream* out) { *out << c.name; }
+
 class DriveTest : public TankBodyTest, public ::testing::WithParamInterface<Drive> {};
 
 TEST_P(DriveTest, TheAxisBecomesAWorldCourseTheHullTurnsTo) {
@@ -90,6 +92,8 @@ struct Aim {
   Vector2 offset;  // of the touch from the tank on screen
   float angleTower;
 };
+
+void PrintTo(const Aim& c, std::ostream* out) { *out << c.name; }
 
 class AimTest : public TankBodyTest, public ::testing::WithParamInterface<Aim> {};
 
@@ -149,6 +153,8 @@ struct FrameRate {
   const char* name;
   double hertz;
 };
+
+void PrintTo(const FrameRate& c, std::ostream* out) { *out << c.hertz << " Hz"; }
 
 class ReloadPaceTest : public TankBodyTest, public ::testing::WithParamInterface<FrameRate> {};
 
@@ -216,6 +222,8 @@ struct Hit {
   float barScale;
   bool destroyed;
 };
+
+void PrintTo(const Hit& c, std::ostream* out) { *out << c.name; }
 
 class DamageTest : public TankBodyTest, public ::testing::WithParamInterface<Hit> {};
 

@@ -114,6 +114,8 @@ struct BadContent {
   const char* problem;
 };
 
+void PrintTo(const BadContent& c, std::ostream* out) { *out << c.name; }
+
 class BadContentTest : public EngineTest, public ::testing::WithParamInterface<BadContent> {};
 
 TEST_P(BadContentTest, NamesTheFileObjectAndField) {

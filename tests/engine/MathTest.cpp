@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "engine/Random.h"
 #include "engine/math/MathUtil.h"
 #include "engine/math/Quaternion.h"
@@ -18,6 +21,11 @@ struct EulerCase {
   Vector3 forward;
 };
 
+void PrintTo(const EulerCase& c, std::ostream* out) {
+  *out << "(" << c.euler.x << ", " << c.euler.y << ", " << c.euler.z << ") faces (" << c.forward.x << ", "
+       << c.forward.y << ", " << c.forward.z << ")";
+}
+
 class EulerTest : public ::testing::TestWithParam<EulerCase> {};
 
 // Yaw turns +Z towards +X; pitch turns it down; roll leaves it alone.
@@ -29,7 +37,12 @@ INSTANTIATE_TEST_SUITE_P(Axes, EulerTest,
                          ::testing::Values(EulerCase{{0, 0, 0}, {0, 0, 1}}, EulerCase{{0, 90, 0}, {1, 0, 0}},
                                            EulerCase{{0, 180, 0}, {0, 0, -1}}, EulerCase{{0, 270, 0}, {-1, 0, 0}},
                                            EulerCase{{90, 0, 0}, {0, -1, 0}}, EulerCase{{0, 0, 90}, {0, 0, 1}},
-                                           EulerCase{{90, 90, 0}, {0, -1, 0}}));
+                                           EulerCase{{90, 90, 0}, {0, -1, 0}}),
+                         [](const auto& c) {
+                           auto degrees = [](float angle) { return std::to_string(static_cast<int>(angle)); };
+                           const Vector3& e = c.param.euler;
+                           return "X" + degrees(e.x) + "Y" + degrees(e.y) + "Z" + degrees(e.z);
+                         });
 
 TEST(QuaternionTest, EulerAnglesReadBackInZeroTo360) {
   for (Vector3 euler : {Vector3{10, 20, 30}, Vector3{0, 270, 0}, Vector3{350, 45, 5}, Vector3{0, 359.5f, 0},

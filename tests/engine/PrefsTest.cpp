@@ -161,6 +161,8 @@ struct FolderCase {
   const char* expected;
 };
 
+void PrintTo(const FolderCase& c, std::ostream* out) { *out << c.name; }
+
 class DataFolderTest : public ::testing::TestWithParam<FolderCase> {
  protected:
   static void Set(const char* name, const char* value) {

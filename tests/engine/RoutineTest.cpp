@@ -16,6 +16,8 @@ struct AwaitCase {
   std::int64_t expectedFrame;  // -1: never within 100 frames
 };
 
+void PrintTo(const AwaitCase& c, std::ostream* out) { *out << c.name; }
+
 class RoutineAwaitTest : public EngineTest, public ::testing::WithParamInterface<AwaitCase> {};
 
 TEST_P(RoutineAwaitTest, ResumesWhenItsWaitComesDue) {

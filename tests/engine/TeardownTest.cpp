@@ -33,6 +33,8 @@ struct NestedStopCase {
   std::function<void(Component& owner)> innerFirstStep;
 };
 
+void PrintTo(const NestedStopCase& c, std::ostream* out) { *out << c.name; }
+
 class NestedRoutineStopTest : public EngineTest, public ::testing::WithParamInterface<NestedStopCase> {};
 
 TEST_P(NestedRoutineStopTest, OuterRoutineEndsWhenItsStepReturns) {
@@ -78,6 +80,8 @@ struct AdoptionCase {
   bool madeInTheCallback;
   Lines lateJournal;  // in the frame of the parent's removal
 };
+
+void PrintTo(const AdoptionCase& c, std::ostream* out) { *out << c.name; }
 
 class DyingParentTest : public EngineTest, public ::testing::WithParamInterface<AdoptionCase> {};
 

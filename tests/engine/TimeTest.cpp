@@ -10,6 +10,8 @@ struct StepCase {
   std::uint64_t expectedSteps;
 };
 
+void PrintTo(const StepCase& c, std::ostream* out) { *out << c.name; }
+
 class FixedStepTest : public ::testing::TestWithParam<StepCase> {};
 
 TEST_P(FixedStepTest, AccumulatorTakesTheStepsDue) {

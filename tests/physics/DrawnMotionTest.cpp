@@ -42,6 +42,8 @@ struct FrameRate {
   int frames;
 };
 
+void PrintTo(const FrameRate& c, std::ostream* out) { *out << c.hertz << " Hz for " << c.frames << " frames"; }
+
 class DrawnMotionAtFrameRateTest : public DrawnMotionTest, public ::testing::WithParamInterface<FrameRate> {};
 
 TEST_P(DrawnMotionAtFrameRateTest, TheDrawnPositionAdvancesBySpeedTimesFrameTimeEveryFrame) {
@@ -107,6 +109,8 @@ struct Placing {
   // Puts the mover 40 units further on (or a new one there); answers what to watch.
   Transform& (*place)(World& world, Rigidbody& mover);
 };
+
+void PrintTo(const Placing& c, std::ostream* out) { *out << c.name; }
 
 class PlacingTest : public DrawnMotionTest, public ::testing::WithParamInterface<Placing> {};
 

@@ -259,6 +259,8 @@ struct BadSize {
   const char* field;
 };
 
+void PrintTo(const BadSize& c, std::ostream* out) { *out << c.name; }
+
 class BadPhysicsContentTest : public PhysicsTest, public ::testing::WithParamInterface<BadSize> {};
 
 TEST_P(BadPhysicsContentTest, ZeroOrNegativeIsRefusedNamingObjectAndField) {
