@@ -1,8 +1,10 @@
 #include "game/projectiles/ProjectilesComponents.h"
 
+#include "game/projectiles/Barrel.h"
 #include "game/projectiles/Bullet.h"
 #include "game/projectiles/BulletFrisbee.h"
 #include "game/projectiles/BulletPower.h"
+#include "game/projectiles/Explosion.h"
 #include "game/projectiles/ExplosionFrisbee.h"
 #include "platform/schema.h"
 
@@ -13,6 +15,8 @@ void RegisterProjectilesComponents(ComponentRegistry& registry) {
   registry.Register<BulletPower>("BulletPower");
   registry.Register<BulletFrisbee>("BulletFrisbee");
   registry.Register<ExplosionFrisbee>("ExplosionFrisbee");
+  registry.Register<Explosion>("Explosion");
+  registry.Register<Barrel>("Barrel");
 }
 
 }  // namespace grombolt
