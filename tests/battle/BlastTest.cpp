@@ -67,6 +67,18 @@ TEST_F(BlastTest, AShotBarrelLeavesOneExplosionThatDestroysATankInsideItAMomentL
   EXPECT_EQ(explosions().size(), 1u);
 }
 
+// A shot and a blast can reach a barrel in the same step, before it is removed at the end of the
+// frame: it still leaves one explosion.
+TEST_F(BlastTest, ABarrelSetOffTwiceInOneStepExplodesOnce) {
+  Make(At("Barrel", "Arena/Barrel", 0));
+  Barrel& barrel = battle.Get<Barrel>("Barrel");
+  barrel.Boom();
+  barrel.ExplosionDamage(10);
+  battle.Step();
+  EXPECT_EQ(explosions().size(), 1u);
+  EXPECT_EQ(battle.world->Find("Barrel"), nullptr);
+}
+
 TEST_F(BlastTest, BarrelsSideBySideGoOffInAChainEachWhereItStood) {
   Make(std::string(kShell) + "," + At("Near", "Arena/Barrel", -3) + "," + At("Far", "Arena/Barrel", -5, 1));
   Fire();
