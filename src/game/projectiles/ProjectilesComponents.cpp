@@ -2,10 +2,13 @@
 
 #include "game/projectiles/Barrel.h"
 #include "game/projectiles/Bullet.h"
+#include "game/projectiles/BulletCurve.h"
+#include "game/projectiles/BulletCurveMine.h"
 #include "game/projectiles/BulletFrisbee.h"
 #include "game/projectiles/BulletPower.h"
 #include "game/projectiles/Explosion.h"
 #include "game/projectiles/ExplosionFrisbee.h"
+#include "game/projectiles/Mine.h"
 #include "platform/schema.h"
 
 namespace grombolt {
@@ -17,6 +20,9 @@ void RegisterProjectilesComponents(ComponentRegistry& registry) {
   registry.Register<ExplosionFrisbee>("ExplosionFrisbee");
   registry.Register<Explosion>("Explosion");
   registry.Register<Barrel>("Barrel");
+  registry.Register<BulletCurve>("BulletCurve");
+  registry.Register<BulletCurveMine>("BulletCurveMine");
+  registry.Register<Mine>("Mine");
 }
 
 }  // namespace grombolt
