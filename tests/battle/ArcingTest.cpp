@@ -44,12 +44,9 @@ class Arena {
   std::vector<Explosion*> explosions() const { return battle.world->FindAll<Explosion>(); }
   std::vector<Mine*> mines() const { return battle.world->FindAll<Mine>(); }
   float now() const { return battle.world->time().time(); }
-  // Steps until `done` holds or `seconds` have passed; answers whether it held.
   template <class F>
   bool StepUntil(F done, float seconds) {
-    float end = now() + seconds;
-    while (!done() && now() < end) battle.Step();
-    return done();
+    return battle.StepUntil(done, seconds);
   }
   bool StepUntilBang(float seconds) {
     return StepUntil([&] { return !explosions().empty(); }, seconds);

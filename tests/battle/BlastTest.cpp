@@ -30,12 +30,9 @@ class BlastTest : public ::testing::Test {
   }
   std::vector<Explosion*> explosions() const { return battle.world->FindAll<Explosion>(); }
   float now() const { return battle.world->time().time(); }
-  // Steps until `done` holds or `seconds` have passed; answers whether it held.
   template <class F>
   bool StepUntil(F done, float seconds) {
-    float end = now() + seconds;
-    while (!done() && now() < end) battle.Step();
-    return done();
+    return battle.StepUntil(done, seconds);
   }
   // A barrel goes off beside a tank that outlasts many blasts.
   void BlowUpBesideASturdyTank() {

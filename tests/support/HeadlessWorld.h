@@ -36,6 +36,13 @@ class HeadlessWorld {
     for (int i = 0; i < frames; ++i) world->Step(kFrame);
   }
   void StepSeconds(float seconds) { Step(static_cast<int>(seconds / kFrame + 0.5f)); }
+  // Steps until `done` holds or `seconds` of game time have passed; answers whether it held.
+  template <class F>
+  bool StepUntil(F done, float seconds) {
+    float end = world->time().time() + seconds;
+    while (!done() && world->time().time() < end) Step();
+    return done();
+  }
   Object& Find(const std::string& path) const { return *world->Find(path); }
   template <class T>
   T& Get(const std::string& path) const {
