@@ -1,5 +1,6 @@
 #include "game/projectiles/BaseBullet.h"
 
+#include "game/battle/BaseTank.h"
 #include "game/battle/GameManager.h"
 #include "platform/schema.h"
 
@@ -31,6 +32,14 @@ void BaseBullet::RotateBullet() {
 
 void BaseBullet::AddEffectShotWall() {
   if (GameManager::instance) SpawnEffect(GameManager::instance->prefabEffectNormalDamage, Quaternion::identity(), kWallEffectSeconds);
+}
+
+BaseTank* BaseBullet::LastEnabledTank(const Object& other) {
+  auto tanks = other.GetComponents<BaseTank>();
+  for (auto it = tanks.rbegin(); it != tanks.rend(); ++it) {
+    if ((*it)->isEnabled()) return *it;
+  }
+  return nullptr;
 }
 
 Object* BaseBullet::SpawnEffect(const Template& effect, Quaternion rotation, float seconds) {

@@ -5,6 +5,8 @@
 
 namespace grombolt {
 
+class BaseTank;
+
 // Every shot of the game: it takes its side's physics layer, faces the way it flies and deals
 // `damage` to the tank it hits.
 class BaseBullet : public Component, public Shot {
@@ -26,6 +28,9 @@ class BaseBullet : public Component, public Shot {
   void AddEffectShotWall();
 
  protected:
+  // The tank component a hit lands on: the last enabled one of the object.
+  static BaseTank* LastEnabledTank(const Object& other);
+  static bool IsTank(const Object& other) { return other.CompareTag("Enemy") || other.CompareTag("Hero"); }
   // Spawns an effect where the shot is and removes it after `seconds`.
   Object* SpawnEffect(const Template& effect, Quaternion rotation, float seconds);
 

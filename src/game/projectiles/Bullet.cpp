@@ -44,14 +44,6 @@ void Bullet::KeepSpeed() {
   rigBody->SetVelocity(direction * startBulletSpeed_);
 }
 
-BaseTank* Bullet::LastEnabledTank(const Object& other) {
-  auto tanks = other.GetComponents<BaseTank>();
-  for (auto it = tanks.rbegin(); it != tanks.rend(); ++it) {
-    if ((*it)->isEnabled()) return *it;
-  }
-  return nullptr;
-}
-
 BaseTank* Bullet::FirstTank(const Object& other) { return other.GetComponent<BaseTank>(); }
 
 void Bullet::ContactBegin(const Contact& contact) {

@@ -31,10 +31,7 @@ class Bullet : public BaseBullet {
   void ContactBegin(const Contact& contact) override;
 
  protected:
-  // The tank component a hit lands on: the last enabled one of the object, or the first one.
-  static BaseTank* LastEnabledTank(const Object& other);
   static BaseTank* FirstTank(const Object& other);
-  static bool IsTank(const Object& other) { return other.CompareTag("Enemy") || other.CompareTag("Hero"); }
   static bool IsRockOrBarrel(const Object& other) { return other.CompareTag("Barrel") || other.CompareTag("Rock"); }
   void SetVelocity(Vector3 velocity);
   // A stopped shot stands still where it is until it is removed, and touches nothing more.

@@ -2,8 +2,11 @@
 
 #include "game/projectiles/Barrel.h"
 #include "game/projectiles/Bullet.h"
+#include "game/projectiles/BulletFireBall.h"
 #include "game/projectiles/BulletFrisbee.h"
+#include "game/projectiles/BulletLaser.h"
 #include "game/projectiles/BulletPower.h"
+#include "game/projectiles/BulletTarget.h"
 #include "game/projectiles/Explosion.h"
 #include "game/projectiles/ExplosionFrisbee.h"
 #include "platform/schema.h"
@@ -17,6 +20,9 @@ void RegisterProjectilesComponents(ComponentRegistry& registry) {
   registry.Register<ExplosionFrisbee>("ExplosionFrisbee");
   registry.Register<Explosion>("Explosion");
   registry.Register<Barrel>("Barrel");
+  registry.Register<BulletFireBall>("BulletFireBall");
+  registry.Register<BulletLaser>("BulletLaser");
+  registry.Register<BulletTarget>("BulletTarget");
 }
 
 }  // namespace grombolt
