@@ -2,6 +2,8 @@
 
 #include "game/projectiles/Barrel.h"
 #include "game/projectiles/Bullet.h"
+#include "game/projectiles/BulletCurve.h"
+#include "game/projectiles/BulletCurveMine.h"
 #include "game/projectiles/BulletFireBall.h"
 #include "game/projectiles/BulletFrisbee.h"
 #include "game/projectiles/BulletLaser.h"
@@ -9,6 +11,7 @@
 #include "game/projectiles/BulletTarget.h"
 #include "game/projectiles/Explosion.h"
 #include "game/projectiles/ExplosionFrisbee.h"
+#include "game/projectiles/Mine.h"
 #include "platform/schema.h"
 
 namespace grombolt {
@@ -20,6 +23,9 @@ void RegisterProjectilesComponents(ComponentRegistry& registry) {
   registry.Register<ExplosionFrisbee>("ExplosionFrisbee");
   registry.Register<Explosion>("Explosion");
   registry.Register<Barrel>("Barrel");
+  registry.Register<BulletCurve>("BulletCurve");
+  registry.Register<BulletCurveMine>("BulletCurveMine");
+  registry.Register<Mine>("Mine");
   registry.Register<BulletFireBall>("BulletFireBall");
   registry.Register<BulletLaser>("BulletLaser");
   registry.Register<BulletTarget>("BulletTarget");
