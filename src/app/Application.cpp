@@ -166,6 +166,7 @@ std::unique_ptr<World> Application::MakeWorld() {
   Log::OpenFile(data / "log.txt");
   WorldSettings settings;
   settings.contentFolder = options_.contentFolder;
+  settings.compiledSceneFolder = GROMBOLT_COMPILED_SCENE_DIR;
   settings.project = ProjectSettings::Load(settings.contentFolder / "project.json");
   settings.dataFolder = data;
   settings.prefsFile = data / "prefs.json";

@@ -10,9 +10,9 @@
 
 namespace grombolt {
 
-SceneManager::SceneManager(World& world, std::filesystem::path sceneFolder)
+SceneManager::SceneManager(World& world, std::vector<std::filesystem::path> sceneFolders)
     : world_(world),
-      sceneFolder_(std::move(sceneFolder)),
+      sceneFolders_(std::move(sceneFolders)),
       keep_(std::make_unique<SceneInstance>("KeepAcrossLoads", -1, 0)) {
   // Like any engine, the world starts with one empty scene, so objects made in code have a home.
   scenes_.push_back(std::make_unique<SceneInstance>("Untitled", -1, nextId_++));
@@ -21,7 +21,14 @@ SceneManager::SceneManager(World& world, std::filesystem::path sceneFolder)
 
 SceneManager::~SceneManager() = default;
 
-std::filesystem::path SceneManager::FileOf(const std::string& name) const { return sceneFolder_ / (name + ".json"); }
+// A scene missing from every folder is named by its place in the first, where hand-made scenes live.
+std::filesystem::path SceneManager::FileOf(const std::string& name) const {
+  for (const std::filesystem::path& folder : sceneFolders_) {
+    std::filesystem::path file = folder / (name + ".json");
+    if (std::filesystem::exists(file)) return file;
+  }
+  return sceneFolders_.front() / (name + ".json");
+}
 
 nlohmann::json SceneManager::ReadDocument(const std::string& name) const {
   if (world_.project().BuildIndex(name) < 0) {

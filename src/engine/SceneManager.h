@@ -20,13 +20,14 @@ class World;
 enum class LoadSceneMode { Single, Additive };
 enum class LoadPriority { Low, BelowNormal, Normal, High };
 
-// Loads and unloads the scenes of content/scenes. Requests take effect at the start of a frame:
+// Loads and unloads the scenes of content/scenes (and of the folders searched after it, such as the
+// scenes compiled from level sources; the first folder that holds a scene's file wins). Requests take effect at the start of a frame:
 // an immediate load on the next frame, an asynchronous one once its file has been read in the
 // background and its activation is allowed. A Single load replaces every loaded scene; objects kept
 // across loads survive it.
 class SceneManager {
  public:
-  SceneManager(World& world, std::filesystem::path sceneFolder);
+  SceneManager(World& world, std::vector<std::filesystem::path> sceneFolders);
   ~SceneManager();
 
   void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
@@ -76,7 +77,7 @@ class SceneManager {
   void Reject(const std::string& name, const std::string& problem, AsyncOperation* operation);
 
   World& world_;
-  std::filesystem::path sceneFolder_;
+  std::vector<std::filesystem::path> sceneFolders_;
   std::vector<std::unique_ptr<SceneInstance>> scenes_;
   std::unique_ptr<SceneInstance> keep_;
   SceneInstance* active_ = nullptr;

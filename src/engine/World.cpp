@@ -19,7 +19,9 @@ World::World(WorldSettings settings)
   time_.SetMaximumDeltaTime(settings_.project.maximumDeltaTime());
   prefs_.Load();
   templates_ = std::make_unique<TemplateLibrary>(*this, settings_.contentFolder);
-  scenes_ = std::make_unique<SceneManager>(*this, settings_.contentFolder / "scenes");
+  std::vector<std::filesystem::path> sceneFolders{settings_.contentFolder / "scenes"};
+  if (!settings_.compiledSceneFolder.empty()) sceneFolders.push_back(settings_.compiledSceneFolder);
+  scenes_ = std::make_unique<SceneManager>(*this, std::move(sceneFolders));
   fileWriter_ = std::make_shared<BackgroundFileWriter>(
       [queue = mainThread_](std::function<void()> call) { queue.Post(std::move(call)); });
 }

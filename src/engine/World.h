@@ -32,6 +32,9 @@ struct WorldSettings {
   ProjectSettings project = ProjectSettings::Defaults();
   // Holds scenes/, templates/ and resources/.
   std::filesystem::path contentFolder;
+  // Where the scenes compiled from level sources at build time are; searched after
+  // contentFolder/scenes. Empty when there are none.
+  std::filesystem::path compiledSceneFolder;
   // The application's persistent-data folder, for save files; empty when there is none (tests).
   std::filesystem::path dataFolder;
   // Where the stored settings live; empty keeps them in memory.

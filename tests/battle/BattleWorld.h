@@ -9,7 +9,8 @@
 
 namespace grombolt {
 
-// A headless world on the game's own content (project settings, templates, resources) with every
+// A headless world on the game's own content (project settings, templates, resources, the scenes
+// compiled from its levels) with every
 // component kind of the game, from the same catalog the binary uses.
 class BattleWorld : public HeadlessWorld {
  public:
@@ -21,6 +22,7 @@ class BattleWorld : public HeadlessWorld {
   static WorldSettings GameSettings(const std::filesystem::path& content, std::filesystem::path dataFolder) {
     WorldSettings settings;
     settings.contentFolder = content;
+    settings.compiledSceneFolder = GROMBOLT_COMPILED_SCENE_DIR;
     settings.project = ProjectSettings::Load(content / "project.json");
     settings.dataFolder = std::move(dataFolder);
     return settings;

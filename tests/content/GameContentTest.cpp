@@ -8,6 +8,7 @@
 #include "BattleWorld.h"
 #include "engine/ContentError.h"
 #include "engine/Log.h"
+#include "engine/ProjectSettings.h"
 #include "engine/SceneManager.h"
 #include "engine/TemplateLibrary.h"
 
@@ -44,8 +45,9 @@ class GameContentTest : public ::testing::Test {
   LogCapture log;
 };
 
+// The build list names the hand-made scenes and those compiled from level sources alike.
 TEST_F(GameContentTest, EveryScenePlaysItsFirstFramesWithoutAnError) {
-  std::vector<std::string> scenes = NamesBelow(kContent / "scenes");
+  std::vector<std::string> scenes = ProjectSettings::Load(kContent / "project.json").buildScenes();
   ASSERT_FALSE(scenes.empty());
   for (const std::string& scene : scenes) {
     BattleWorld battle;

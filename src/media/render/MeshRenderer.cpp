@@ -24,7 +24,12 @@ void MeshRenderer::Describe(ComponentKind& kind) {
   kind.Field("mesh", &MeshRenderer::mesh, MustBeAMesh)
       .Field("material", &MeshRenderer::materialName)
       .Field("castShadows", &MeshRenderer::castShadows)
-      .Field("shadowSize", &MeshRenderer::shadowSize);
+      .Field("shadowSize", &MeshRenderer::shadowSize)
+      .Field("textureScale", &MeshRenderer::textureScale);
+}
+
+void MeshRenderer::Created() {
+  if (textureScale != Vector2{0, 0}) material().textureScale = textureScale;
 }
 
 Material& MeshRenderer::sharedMaterial() const { return MaterialLibrary::Of(world()).Shared(materialName); }

@@ -16,6 +16,7 @@ class ComponentKind;
 class MeshRenderer : public Component {
  public:
   static void Describe(ComponentKind& kind);
+  void Created() override;
 
   // The material shared by every renderer with the same name.
   Material& sharedMaterial() const;
@@ -28,6 +29,9 @@ class MeshRenderer : public Component {
   bool castShadows = true;
   // Diameter of the blob shadow in world units; 0: from the object's scale.
   float shadowSize = 0;
+  // The texture's repeat on this renderer alone (level floors fit it to their size); (0, 0) keeps
+  // the material's.
+  Vector2 textureScale{0, 0};
 
  private:
   std::unique_ptr<Material> instance_;

@@ -1,0 +1,34 @@
+#include "CameraFraming.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace grombolt {
+namespace {
+
+float Radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
+
+}  // namespace
+
+CameraLimits CameraFraming::Limits(float minX, float maxX, float minZ, float maxZ) {
+  float pitch = std::atan2(kOffset.y, kOffset.x);
+  float halfView = Radians(kHalfFieldOfViewDegrees);
+  // How far beyond the tank the screen's top edge and before it the bottom edge meet the floor.
+  float reachUp = kOffset.y / std::tan(pitch - halfView) - kOffset.x;
+  float reachDown = kOffset.x - kOffset.y / std::tan(pitch + halfView);
+  float halfWidth = std::hypot(kOffset.x, kOffset.y) * std::tan(halfView) * kAspect;
+  Range x = LimitsOf(minX + reachUp + kOffset.x, maxX - reachDown + kOffset.x);
+  Range z = LimitsOf(minZ + halfWidth + kOffset.z, maxZ - halfWidth + kOffset.z);
+  return {.bTop = x.upper, .bBottom = x.lower, .bLeft = z.lower, .bRight = z.upper};
+}
+
+CameraFraming::Range CameraFraming::LimitsOf(float lowest, float highest) {
+  Range limits{lowest + kSlack, highest - kSlack};
+  if (limits.lower > limits.upper) {
+    float middle = (lowest + highest) / 2;
+    limits = {middle, middle};
+  }
+  return limits;
+}
+
+}  // namespace grombolt

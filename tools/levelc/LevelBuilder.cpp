@@ -1,0 +1,262 @@
+#include "LevelBuilder.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "CameraFraming.h"
+#include "SceneWriter.h"
+#include "engine/ContentError.h"
+#include "engine/ContentPath.h"
+#include "engine/JsonFile.h"
+#include "engine/TemplateLibrary.h"
+#include "game/arena/TilingScaler.h"
+#include "game/arena/Wall.h"
+
+namespace grombolt {
+namespace {
+
+using nlohmann::json;
+
+constexpr float kPlaneSize = 10;
+constexpr float kGroundThickness = 1;
+constexpr Vector3 kAlongRow{0, -90, 0};
+constexpr float kFullTurn = 360;
+
+std::string Quoted(char character) { return std::string("'") + character + "'"; }
+
+std::string LeafOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
+std::string Spot(SourceSpot spot) { return std::to_string(spot.line) + ":" + std::to_string(spot.column); }
+
+json Reference(const std::string& objectName) { return {{"object", objectName}}; }
+
+}  // namespace
+
+LevelBuilder::LevelBuilder(World& world, const LevelSource& source, std::filesystem::path levelFolder)
+    : world_(world),
+      source_(source),
+      levelFolder_(std::move(levelFolder)),
+      random_(source.seed),
+      height_(source.rows.size()),
+      width_(source.rows.front().cells.size()) {}
+
+void LevelBuilder::Fail(SourceSpot spot, const std::string& problem) const { throw LevelError(source_.file, spot, problem); }
+
+Vector3 LevelBuilder::CellCentre(std::size_t row, std::size_t column) const {
+  return {kCellSize * static_cast<float>(row) - static_cast<float>(height_ - 1),
+          0,
+          kCellSize * static_cast<float>(column) - static_cast<float>(width_ - 1)};
+}
+
+json LevelBuilder::Build() {
+  std::string floor = FloorMaterial();
+  BuildWalls('#', source_.solidTiles, true);
+  BuildWalls('+', source_.breakableTiles, false);
+  PlaceCells();
+  LinkTeleports();
+  LinkGates();
+  json objects = IncludedObjects();
+  FrameCamera(objects);
+  objects.push_back(Ground(floor));
+  for (json& placed : objects_) objects.push_back(std::move(placed));
+  objects.push_back(Hero());
+  return {{"objects", std::move(objects)}};
+}
+
+Template LevelBuilder::Require(const std::string& path, SourceSpot spot) {
+  if (!std::filesystem::exists(world_.templates().FileOf(path, TemplateSource::Templates))) {
+    Fail(spot, "unknown template \"" + path + "\" (no such file in content/templates)");
+  }
+  try {
+    return world_.templates().Get(path, TemplateSource::Templates);
+  } catch (const ContentError& e) {
+    Fail(spot, "the template \"" + path + "\" does not load: " + e.what());
+  }
+}
+
+std::string LevelBuilder::FloorMaterial() const {
+  const std::string& name = source_.world.text;
+  if (std::find(std::begin(kWorlds), std::end(kWorlds), name) == std::end(kWorlds)) {
+    Fail(source_.world.spot, "unknown world \"" + name + "\" (Desert, Lava, Snow, Factory, Grass, Island or Pier)");
+  }
+  std::string material = name + "Floor";
+  try {
+    if (!JsonFile::Read(world_.contentFolder() / "materials.json").contains(material)) {
+      Fail(source_.world.spot, "the world \"" + name + "\" has no floor material \"" + material + "\" in materials.json");
+    }
+  } catch (const ContentError& e) {
+    Fail(source_.world.spot, e.what());
+  }
+  return material;
+}
+
+std::string LevelBuilder::NextName(const std::string& kind) { return kind + "-" + std::to_string(++counts_[kind]); }
+
+void LevelBuilder::BuildWalls(char cell, const std::vector<HeaderValue>& tiles, bool underOneBox) {
+  for (const WallRuns::Run& run : WallRuns::Of(source_.rows, cell, Wall::kMostTiles)) {
+    SourceSpot spot = source_.CellSpot(run.row, run.column);
+    Wall wall;
+    wall.countTiles = run.length;
+    // A tile set named in the header is blamed there; the default one where it is first used.
+    for (const HeaderValue& tile : tiles) wall.middleElements.push_back(Require(tile.text, tile.spot.line ? tile.spot : spot));
+    LevelObject built = LevelObject::CopyOf(NextName(underOneBox ? "Wall" : "BreakableWall"), {}, CellCentre(run.row, run.column));
+    if (underOneBox) {
+      built.tag = built.layer = "Wall";
+      built.box = LevelObject::Box{};
+    }
+    if (run.alongRow) built.rotation = kAlongRow;
+    wall.RefreshView(built, random_);
+    try {
+      objects_.push_back(SceneWriter::Entry(built));
+    } catch (const std::runtime_error& e) {
+      Fail(spot, e.what());
+    }
+  }
+}
+
+void LevelBuilder::PlaceCells() {
+  for (std::size_t r = 0; r < height_; ++r) {
+    for (std::size_t c = 0; c < width_; ++c) {
+      char character = source_.rows[r].cells[c];
+      std::optional<CellLegend::Cell> cell = CellLegend::Of(character);
+      if (!cell) Fail(source_.CellSpot(r, c), "unknown cell " + Quoted(character) + " (content/levels/README.md lists the cells)");
+      PlaceCell(character, *cell, r, c);
+    }
+  }
+}
+
+void LevelBuilder::PlaceCell(char character, const CellLegend::Cell& cell, std::size_t row, std::size_t column) {
+  SourceSpot spot = source_.CellSpot(row, column);
+  using Kind = CellLegend::Kind;
+  switch (cell.kind) {
+    case Kind::Floor:
+    case Kind::SolidTile:
+    case Kind::BreakableTile:
+      return;
+    case Kind::Start:
+      if (start_) Fail(spot, "a second player start '@' (the first is at " + Spot(start_->spot) + ")");
+      start_ = Placed{row * width_ + column, spot};
+      return;
+    case Kind::Placed:
+      Require(cell.templatePath, spot);
+      PlaceTemplate(cell.templatePath, NextName(LeafOf(cell.templatePath)), row, column);
+      if (cell.randomYaw) objects_.back()["rotation"] = {0, SceneWriter::Number(random_.Range(0.0f, kFullTurn)), 0};
+      return;
+    case Kind::Teleport:
+      Require(cell.templatePath, spot);
+      teleports_[character].push_back({PlaceTemplate(cell.templatePath, NextName("Teleport"), row, column), spot});
+      return;
+    case Kind::Gate:
+      Require(cell.templatePath, spot);
+      gates_[character].push_back({PlaceTemplate(cell.templatePath, NextName("Gate"), row, column), spot});
+      return;
+    case Kind::GateButton:
+      if (buttons_.count(character)) {
+        Fail(spot, "a second button " + Quoted(character) + " (the first is at " + Spot(buttons_[character].spot) + "); one button opens every gate of its letter");
+      }
+      Require(cell.templatePath, spot);
+      buttons_[character] = {PlaceTemplate(cell.templatePath, NextName("GateButton"), row, column), spot};
+      return;
+  }
+}
+
+std::size_t LevelBuilder::PlaceTemplate(const std::string& path, const std::string& name, std::size_t row, std::size_t column) {
+  LevelObject placed = LevelObject::CopyOf(name, world_.templates().Get(path, TemplateSource::Templates), CellCentre(row, column));
+  objects_.push_back(SceneWriter::Entry(placed));
+  return objects_.size() - 1;
+}
+
+void LevelBuilder::LinkTeleports() {
+  for (const auto& [letter, pair] : teleports_) {
+    if (pair.size() == 1) Fail(pair[0].spot, "unpaired teleport " + Quoted(letter) + ": each teleport letter marks exactly two cells");
+    if (pair.size() > 2) Fail(pair[2].spot, "a third teleport " + Quoted(letter) + ": each teleport letter marks exactly two cells");
+    for (std::size_t i = 0; i < 2; ++i) {
+      const json& other = objects_[pair[1 - i].index];
+      objects_[pair[i].index]["override"]["Teleport"]["linkTeleport"] = Reference(other["name"]);
+    }
+  }
+}
+
+void LevelBuilder::LinkGates() {
+  for (const auto& [letter, gates] : gates_) {
+    char button = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    if (!buttons_.count(button)) Fail(gates[0].spot, "gate " + Quoted(letter) + " without button " + Quoted(button));
+  }
+  for (const auto& [letter, button] : buttons_) {
+    auto gates = gates_.find(CellLegend::GateOfButton(letter));
+    if (gates == gates_.end()) Fail(button.spot, "button " + Quoted(letter) + " without gate " + Quoted(CellLegend::GateOfButton(letter)));
+    json references = json::array();
+    for (const Placed& gate : gates->second) references.push_back(Reference(objects_[gate.index]["name"]));
+    objects_[button.index]["override"]["ButtonForGates"]["gates"] = std::move(references);
+  }
+}
+
+json LevelBuilder::Ground(const std::string& floorMaterial) const {
+  float sizeX = kCellSize * static_cast<float>(height_);
+  float sizeZ = kCellSize * static_cast<float>(width_);
+  Vector3 planeScale{sizeX / kPlaneSize, 1, sizeZ / kPlaneSize};
+  TilingScaler tiling;
+  tiling.mtrl = floorMaterial;
+  Vector2 repeat = tiling.RefreshView({planeScale.x, planeScale.z}, {1, 1});
+  json surface{{"name", "Floor"},
+               {"scale", SceneWriter::Vector(planeScale)},
+               {"components",
+                {{{"kind", "MeshRenderer"}, {"mesh", "Plane"}, {"material", floorMaterial}, {"castShadows", false},
+                  {"textureScale", {SceneWriter::Number(repeat.x), SceneWriter::Number(repeat.y)}}}}}};
+  return {{"name", "Ground"},
+          {"layer", "Ground"},
+          {"components",
+           {{{"kind", "BoxCollider"}, {"center", {0, -kGroundThickness / 2, 0}}, {"size", {sizeX, kGroundThickness, sizeZ}}}}},
+          {"children", {surface}}};
+}
+
+json LevelBuilder::Hero() {
+  if (!start_) Fail({source_.mapLine, 1}, "no player start '@' in the map");
+  Template hero = Require(source_.hero.text, source_.hero.spot);
+  std::size_t row = start_->index / width_;
+  std::size_t column = start_->index % width_;
+  return SceneWriter::Entry(LevelObject::CopyOf(kHeroName, hero, CellCentre(row, column)));
+}
+
+json LevelBuilder::IncludedObjects() const {
+  if (!source_.objects) return json::array();
+  const HeaderValue& named = *source_.objects;
+  try {
+    json document = JsonFile::Read(ContentPath::Inside(levelFolder_, named.text));
+    if (!document.contains("objects") || !document.at("objects").is_array()) {
+      Fail(named.spot, "\"" + named.text + "\" must hold {\"objects\": [...]}");
+    }
+    return document.at("objects");
+  } catch (const FieldError& e) {
+    Fail(named.spot, e.what());
+  } catch (const ContentError& e) {
+    Fail(named.spot, e.what());
+  }
+}
+
+void LevelBuilder::FrameCamera(json& objects) const {
+  if (!start_) return;
+  CameraLimits limits = Limits();
+  Vector3 start = CellCentre(start_->index / width_, start_->index % width_);
+  for (json& object : objects) {
+    if (!object.contains("components")) continue;
+    for (json& component : object["components"]) {
+      if (component.value("kind", "") != "FollowCamera") continue;
+      component["bTop"] = SceneWriter::Number(limits.bTop);
+      component["bBottom"] = SceneWriter::Number(limits.bBottom);
+      component["bLeft"] = SceneWriter::Number(limits.bLeft);
+      component["bRight"] = SceneWriter::Number(limits.bRight);
+      object["position"] = SceneWriter::Vector(CameraFraming::StartPosition(start));
+    }
+  }
+}
+
+CameraLimits LevelBuilder::Limits() const {
+  if (source_.camera) return *source_.camera;
+  float halfCell = kCellSize / 2;
+  Vector3 first = CellCentre(0, 0);
+  Vector3 last = CellCentre(height_ - 1, width_ - 1);
+  return CameraFraming::Limits(first.x - halfCell, last.x + halfCell, first.z - halfCell, last.z + halfCell);
+}
+
+}  // namespace grombolt

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CellLegend.h"
+#include "LevelSource.h"
+#include "WallRuns.h"
+#include "game/arena/LevelObject.h"
+#include "platform/engine.h"
+
+namespace grombolt {
+
+// Turns a parsed level source into the objects of its scene: the walls (laid out by Wall and
+// TileElement), the floor (its texture repeat by TilingScaler), everything the map places, the
+// teleport pairs and gates linked, the player's tank, the objects the header includes and the
+// camera's limits. Every choice of chance comes from a generator seeded by the header, so the
+// same source always builds the same scene. Throws LevelError naming the line and column.
+class LevelBuilder {
+ public:
+  static constexpr float kCellSize = 2;
+  static constexpr const char* kHeroName = "HeroTank";
+  static constexpr const char* kWorlds[] = {"Desert", "Lava", "Snow", "Factory", "Grass", "Island", "Pier"};
+
+  // `world` holds the game's templates; `levelFolder` is where the source's included files are.
+  LevelBuilder(World& world, const LevelSource& source, std::filesystem::path levelFolder);
+
+  nlohmann::json Build();
+
+  // The centre of a map cell on the floor: rows run down the screen along +X, columns to the
+  // right along +Z, and the map is centred on the origin.
+  Vector3 CellCentre(std::size_t row, std::size_t column) const;
+
+ private:
+  struct Placed {
+    std::size_t index;
+    SourceSpot spot;
+  };
+
+  [[noreturn]] void Fail(SourceSpot spot, const std::string& problem) const;
+  Template Require(const std::string& path, SourceSpot spot);
+  std::string FloorMaterial() const;
+  std::string NextName(const std::string& kind);
+
+  void BuildWalls(char cell, const std::vector<HeaderValue>& tiles, bool underOneBox);
+  void PlaceCells();
+  void PlaceCell(char character, const CellLegend::Cell& cell, std::size_t row, std::size_t column);
+  std::size_t PlaceTemplate(const std::string& path, const std::string& name, std::size_t row, std::size_t column);
+  void LinkTeleports();
+  void LinkGates();
+  nlohmann::json Ground(const std::string& floorMaterial) const;
+  nlohmann::json Hero();
+  nlohmann::json IncludedObjects() const;
+  void FrameCamera(nlohmann::json& objects) const;
+  CameraLimits Limits() const;
+
+  World& world_;
+  const LevelSource& source_;
+  std::filesystem::path levelFolder_;
+  Random random_;
+  std::size_t height_;
+  std::size_t width_;
+  nlohmann::json objects_ = nlohmann::json::array();
+  std::map<std::string, int> counts_;
+  std::optional<Placed> start_;
+  std::map<char, std::vector<Placed>> teleports_;
+  std::map<char, std::vector<Placed>> gates_;
+  std::map<char, Placed> buttons_;
+};
+
+}  // namespace grombolt
