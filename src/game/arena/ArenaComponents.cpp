@@ -1,5 +1,6 @@
 #include "game/arena/ArenaComponents.h"
 
+#include "game/arena/NoRotatable.h"
 #include "game/arena/StickmanRagdoll.h"
 #include "game/arena/TileElement.h"
 #include "game/arena/TilingScaler.h"
@@ -9,6 +10,7 @@
 namespace grombolt {
 
 void RegisterArenaComponents(ComponentRegistry& registry) {
+  registry.Register<NoRotatable>("NoRotatable");
   registry.Register<StickmanRagdoll>("StickmanRagdoll");
   registry.Register<TileElement>("TileElement");
   registry.Register<TilingScaler>("TilingScaler");
