@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "BattleWorld.h"
+#include "engine/ContentError.h"
+#include "engine/Log.h"
+#include "physics/BoxCollider.h"
+#include "physics/NavigationWorld.h"
+
+namespace grombolt {
+namespace {
+
+// The sandbox as the build compiled it, loaded as the game loads it.
+TEST(CompiledScene, TheSandboxLoadsWithItsWallsAndANavigationMesh) {
+  LogCapture log;
+  BattleWorld battle;
+  battle.world->scenes().LoadNow("Sandbox");
+  battle.Step(2);
+  EXPECT_FALSE(log.Contains("[error]"));
+  EXPECT_TRUE(NavigationWorld::Of(*battle.world).EnsureMesh());
+  Object* wall = battle.world->Find("Wall-1");
+  ASSERT_NE(wall, nullptr);
+  ASSERT_NE(wall->GetComponent<BoxCollider>(), nullptr);
+  EXPECT_TRUE(wall->GetComponent<BoxCollider>()->isEnabled());
+  EXPECT_EQ(wall->GetComponent<BoxCollider>()->size, (Vector3{46, 2, 2})) << "the top row of the yard, 23 tiles";
+  for (const BoxCollider* tile : wall->GetComponentsInChildren<BoxCollider>()) {
+    if (tile != wall->GetComponent<BoxCollider>()) {
+      EXPECT_FALSE(tile->isEnabled()) << tile->object().name();
+    }
+  }
+  EXPECT_NE(battle.world->Find("HeroTank"), nullptr);
+}
+
+// Hand-made scenes in content/scenes come first; the compiled folder is searched after it.
+TEST(CompiledScene, TheContentsScenesComeBeforeTheCompiledOnes) {
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / "compiled-scene-test";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder / "content" / "scenes");
+  std::filesystem::create_directories(folder / "compiled");
+  std::ofstream(folder / "content" / "project.json") << R"({"scenes": ["Both", "CompiledOnly", "Neither"]})";
+  std::ofstream(folder / "content" / "scenes" / "Both.json") << R"({"objects": [{"name": "HandMade"}]})";
+  std::ofstream(folder / "compiled" / "Both.json") << R"({"objects": [{"name": "Compiled"}]})";
+  std::ofstream(folder / "compiled" / "CompiledOnly.json") << R"({"objects": [{"name": "Compiled"}]})";
+  WorldSettings settings;
+  settings.contentFolder = folder / "content";
+  settings.compiledSceneFolder = folder / "compiled";
+  settings.project = ProjectSettings::Load(settings.contentFolder / "project.json");
+  World world(settings);
+  world.scenes().LoadNow("Both");
+  EXPECT_NE(world.Find("HandMade"), nullptr);
+  world.scenes().LoadNow("CompiledOnly");
+  EXPECT_NE(world.Find("Compiled"), nullptr);
+  try {
+    world.scenes().LoadNow("Neither");
+    ADD_FAILURE() << "a scene in no folder loaded";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(e.file(), (folder / "content" / "scenes" / "Neither.json").string()) << "named where hand-made scenes live";
+  }
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace grombolt

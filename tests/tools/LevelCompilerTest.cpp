@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "CameraFraming.h"
+#include "LevelCompiler.h"
+#include "LevelError.h"
+#include "RunProgram.h"
+
+namespace grombolt {
+namespace {
+
+using nlohmann::json;
+
+const std::filesystem::path kFixtures = LEVELC_TEST_CONTENT;
+
+std::string Source(const std::string& map, const std::string& header = "") {
+  return "world: Desert\nhero: Tanks/Hero\nseed: 7\n" + header + "map:\n" + map;
+}
+
+const json& Named(const json& scene, const std::string& name) {
+  for (const json& object : scene.at("objects")) {
+    if (object.value("name", "") == name) return object;
+  }
+  static const json kNone;
+  ADD_FAILURE() << "no object \"" << name << "\"";
+  return kNone;
+}
+
+Vector3 PositionOf(const json& object) {
+  if (!object.contains("position")) return {};
+  const json& p = object.at("position");
+  return {p[0].get<float>(), p[1].get<float>(), p[2].get<float>()};
+}
+
+class LevelCompilerTest : public ::testing::Test {
+ protected:
+  json Compile(const std::string& text) { return compiler.Compile(text, "Yard.level", kFixtures / "levels"); }
+
+  // The problem of a source that must not compile, as "line:column: problem".
+  std::string Failure(const std::string& text) {
+    try {
+      Compile(text);
+    } catch (const LevelError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("Yard.level:", 0), 0u) << e.what();
+      return std::to_string(e.spot().line) + ":" + std::to_string(e.spot().column) + ": " + e.problem();
+    }
+    return "compiled";
+  }
+
+  LevelCompiler compiler{kFixtures, {}};
+};
+
+// Four rows, so X runs -3, -1, 1, 3 down the map; five columns, so Z runs -4 … 4 to the right.
+const char* const kYard =
+    "#####\n"
+    "#@.t#\n"
+    "#a.a#\n"
+    "##+##\n";
+
+TEST_F(LevelCompilerTest, EachCellIsPlacedByItsRowAlongXAndItsColumnAlongZ) {
+  json scene = Compile(Source(kYard));
+  const struct {
+    const char* name;
+    const char* source;
+    Vector3 position;
+  } placed[] = {
+      {"HeroTank", "Tanks/Hero", {-1, 0, -2}},
+      {"Target-1", "Tanks/Target", {-1, 0, 2}},
+      {"Teleport-1", "Arena/Teleport", {1, 0, -2}},
+      {"Teleport-2", "Arena/Teleport", {1, 0, 2}},
+  };
+  for (const auto& p : placed) {
+    const json& object = Named(scene, p.name);
+    EXPECT_EQ(object.value("template", ""), p.source) << p.name;
+    EXPECT_EQ(PositionOf(object), p.position) << p.name;
+  }
+  EXPECT_EQ(Named(scene, "Teleport-1")["override"]["Teleport"]["linkTeleport"], (json{{"object", "Teleport-2"}}));
+  EXPECT_EQ(Named(scene, "Teleport-2")["override"]["Teleport"]["linkTeleport"], (json{{"object", "Teleport-1"}}));
+  const json& ground = Named(scene, "Ground");
+  EXPECT_EQ(ground["components"][0]["size"], (json{8, 1, 10})) << "the floor covers every cell";
+  EXPECT_EQ(ground["children"][0]["components"][0]["textureScale"], (json{0.16, 0.2}))
+      << "one repeat of the floor's texture covers 5 by 5 of its scale";
+}
+
+TEST_F(LevelCompilerTest, EachRunOfSolidTilesIsOneWallUnderOneBox) {
+  json scene = Compile(Source(kYard));
+  const struct {
+    const char* name;
+    Vector3 position;
+    bool alongRow;
+    int tiles;
+  } walls[] = {
+      {"Wall-1", {-3, 0, -4}, true, 5},  // the top row
+      {"Wall-2", {3, 0, -4}, true, 2},   // the bottom row, left of the breakable tile
+      {"Wall-3", {3, 0, 2}, true, 2},    // and right of it
+      {"Wall-4", {-1, 0, -4}, false, 2}, // what is left of the left column
+      {"Wall-5", {-1, 0, 4}, false, 2},  // and of the right one
+  };
+  for (const auto& w : walls) {
+    const json& wall = Named(scene, w.name);
+    EXPECT_EQ(wall["tag"], "Wall") << w.name;
+    EXPECT_EQ(PositionOf(wall), w.position) << w.name;
+    EXPECT_EQ(wall.value("rotation", json{0, 0, 0}), (w.alongRow ? json{0, -90, 0} : json{0, 0, 0})) << w.name;
+    EXPECT_EQ(wall["components"], (json{{{"kind", "BoxCollider"}, {"size", {2 * w.tiles, 2, 2}}, {"center", {w.tiles - 1, 1, 0}}}}))
+        << w.name;
+    ASSERT_EQ(wall["children"].size(), static_cast<std::size_t>(w.tiles)) << w.name;
+    const json& body = wall["children"][0]["children"][0];
+    EXPECT_EQ(body["template"], "Arena/Tiles/Stone");
+    EXPECT_EQ(body["override"], (json{{"BoxCollider", {{"enabled", false}}}})) << w.name;
+  }
+  const json& breakable = Named(scene, "BreakableWall-1");
+  EXPECT_FALSE(breakable.contains("components")) << "breakable tiles keep their own colliders";
+  EXPECT_FALSE(breakable["children"][0]["children"][0].contains("override"));
+}
+
+TEST_F(LevelCompilerTest, GatesOfOneLetterShareTheirButton) {
+  json scene = Compile(Source("#U#U#\n#@.u#\n#V.v#\n"));
+  EXPECT_EQ(Named(scene, "GateButton-1")["override"]["ButtonForGates"]["gates"],
+            (json{{{"object", "Gate-1"}}, {{"object", "Gate-2"}}}));
+  EXPECT_EQ(Named(scene, "GateButton-2")["override"]["ButtonForGates"]["gates"], (json{{{"object", "Gate-3"}}}));
+}
+
+TEST_F(LevelCompilerTest, TheSameSeedBuildsTheSameScene) {
+  std::string map = "##########\n#@......+#\n##########\n";
+  json first = Compile(Source(map));
+  EXPECT_EQ(Compile(Source(map)), first);
+  std::string otherSeed = Source(map);
+  otherSeed.replace(otherSeed.find("seed: 7"), 7, "seed: 8");
+  EXPECT_NE(Compile(otherSeed), first) << "another seed turns the tiles otherwise";
+}
+
+TEST_F(LevelCompilerTest, TheCameraStopsWhereTheArenasEdgesMeetTheScreensEdges) {
+  json given = Compile(Source(kYard, "objects: Extras.json\ncamera: 26 19.6 -1 1.5\n"));
+  const json& camera = Named(given, "Camera");
+  EXPECT_EQ(camera["components"][0], (json{{"kind", "FollowCamera"}, {"bTop", 26}, {"bBottom", 19.6}, {"bLeft", -1}, {"bRight", 1.5}}));
+  EXPECT_EQ(camera["position"], (json{21.8, 50.8, -2})) << "the camera starts at its offset from the tank";
+  EXPECT_TRUE(Named(given, "Sun").is_object()) << "the included objects come along";
+
+  // An arena narrower than the view is centred; every extra row or column widens the limits by its size.
+  CameraLimits small = CameraFraming::Limits(-10, 10, -10, 10);
+  EXPECT_FLOAT_EQ(small.bLeft, 0);
+  EXPECT_FLOAT_EQ(small.bRight, 0);
+  EXPECT_FLOAT_EQ(small.bTop, small.bBottom);
+  CameraLimits tall = CameraFraming::Limits(-30, 30, -40, 40);
+  CameraLimits taller = CameraFraming::Limits(-34, 30, -44, 40);
+  EXPECT_FLOAT_EQ(taller.bTop, tall.bTop);
+  EXPECT_FLOAT_EQ(taller.bBottom, tall.bBottom - 4);
+  EXPECT_FLOAT_EQ(taller.bLeft, tall.bLeft - 4);
+  EXPECT_FLOAT_EQ(taller.bRight, tall.bRight);
+  EXPECT_GT(tall.bRight, tall.bLeft);
+  json computed = Compile(Source(kYard, "objects: Extras.json\n"));
+  EXPECT_EQ(Named(computed, "Camera")["components"][0]["bLeft"], 0) << "the yard is narrower than the screen";
+}
+
+TEST_F(LevelCompilerTest, ABadSourceIsNamedByLineAndColumn) {
+  const struct {
+    const char* name;
+    std::string source;
+    const char* failure;
+  } cases[] = {
+      {"unknown cell", Source("#@#\n#Q#\n"), "6:2: unknown cell 'Q' (content/levels/README.md lists the cells)"},
+      {"ragged rows", Source("#@##\n###\n"), "6:4: ragged map: this row has 3 cells, the first has 4"},
+      {"two starts", Source("@..\n..@\n"), "6:3: a second player start '@' (the first is at 5:1)"},
+      {"no start", Source("...\n"), "4:1: no player start '@' in the map"},
+      {"unpaired teleport", Source("@.b\n"), "5:3: unpaired teleport 'b': each teleport letter marks exactly two cells"},
+      {"third teleport", Source("@aaa\n"), "5:4: a third teleport 'a': each teleport letter marks exactly two cells"},
+      {"gate without button", Source("@.W\n"), "5:3: gate 'W' without button 'w'"},
+      {"button without gate", Source("@.w\n"), "5:3: button 'w' without gate 'W'"},
+      {"second button", Source("@UuU.u\n"),
+       "5:6: a second button 'u' (the first is at 5:3); one button opens every gate of its letter"},
+      {"unknown template", "world: Desert\nhero: Tanks/Nope\nseed: 1\nmap:\n@\n",
+       "2:7: unknown template \"Tanks/Nope\" (no such file in content/templates)"},
+      {"unknown tile template", Source("@##\n", "solid: Arena/TileSolid, Arena/Moss\n"),
+       "4:25: unknown template \"Arena/Moss\" (no such file in content/templates)"},
+      {"unknown world", "world: Moon\nhero: Tanks/Hero\nseed: 1\nmap:\n@\n",
+       "1:8: unknown world \"Moon\" (Desert, Lava, Snow, Factory, Grass, Island or Pier)"},
+      {"world without a floor", "world: Lava\nhero: Tanks/Hero\nseed: 1\nmap:\n@\n",
+       "1:8: the world \"Lava\" has no floor material \"LavaFloor\" in materials.json"},
+      {"bad seed", "world: Desert\nhero: Tanks/Hero\nseed: -3\nmap:\n@\n", "3:7: the seed must be a whole number from 0, not \"-3\""},
+      {"unknown key", Source("@\n", "  colour: red\n"), "4:3: unknown header key \"colour\" (world, hero, seed, camera, objects, solid, breakable, map)"},
+      {"key twice", Source("@\n", "seed: 9\n"), "4:1: \"seed\" is set twice (first on line 3)"},
+      {"no seed", "world: Desert\nhero: Tanks/Hero\nmap:\n@\n", "3:1: no \"seed:\" in the header (the seed of the level's random tiles)"},
+      {"no map", "world: Desert\nhero: Tanks/Hero\nseed: 1\n", "4:1: no \"map:\" in the header (the map, on the lines after \"map:\")"},
+      {"empty map", Source("\n\n"), "4:1: the map has no rows"},
+      {"camera short of a number", Source("@\n", "camera: 1 2 3\n"), "4:9: camera takes four numbers: top bottom left right"},
+      {"camera not a number", Source("@\n", "camera: 1 2 x 4\n"), "4:13: \"x\" is not a number"},
+      {"missing objects file", Source("@\n", "objects: Nowhere.json\n"), "4:10: "},
+      {"objects outside the level folder", Source("@\n", "objects: ../project.json\n"), "4:10: "},
+      {"a collider a wall cannot reach", Source("@##\n", "solid: Arena/Tiles/Buried\n"),
+       "6:2: the template \"Arena/Tiles/Buried\" keeps its first collider on \"Core\", below its root, where a wall cannot switch it off"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Failure(c.source).rfind(c.failure, 0), 0u) << c.name << ": " << Failure(c.source);
+  }
+}
+
+// The tool as the build runs it: a bad source stops the build with its message and leaves no scene.
+TEST(LevelcTool, ABadSourceFailsTheBuildAndWritesNothing) {
+  std::filesystem::path folder = std::filesystem::temp_directory_path() / "levelc-tool-test";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder / "out");
+  std::ofstream(folder / "Good.level") << Source("#@#\n");
+  std::ofstream(folder / "Bad.level") << Source("#@#\n#Q#\n");
+  std::string command = std::string(LEVELC_BINARY) + " --content " + kFixtures.string() + " --sounds " + folder.string() +
+                        " --out " + (folder / "out").string() + " ";
+  RunResult good = RunProgram(command + (folder / "Good.level").string());
+  EXPECT_EQ(good.status, 0) << good.output;
+  EXPECT_TRUE(std::filesystem::exists(folder / "out" / "Good.json"));
+  RunResult bad = RunProgram(command + (folder / "Bad.level").string());
+  EXPECT_EQ(bad.status, 1);
+  EXPECT_EQ(bad.output, "Bad.level:6:2: unknown cell 'Q' (content/levels/README.md lists the cells)\n");
+  EXPECT_FALSE(std::filesystem::exists(folder / "out" / "Bad.json"));
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace grombolt
