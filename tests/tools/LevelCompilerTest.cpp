@@ -191,6 +191,8 @@ TEST_F(LevelCompilerTest, ABadSourceIsNamedByLineAndColumn) {
       {"camera not a number", Source("@\n", "camera: 1 2 x 4\n"), "4:13: \"x\" is not a number"},
       {"missing objects file", Source("@\n", "objects: Nowhere.json\n"), "4:10: "},
       {"objects outside the level folder", Source("@\n", "objects: ../project.json\n"), "4:10: "},
+      {"included object of no template", Source("@\n", "objects: Missing.json\n"),
+       "4:10: unknown template \"Battle/Nowhere\" (no such file in content/templates)"},
       {"a collider a wall cannot reach", Source("@##\n", "solid: Arena/Tiles/Buried\n"),
        "6:2: the template \"Arena/Tiles/Buried\" keeps its first collider on \"Core\", below its root, where a wall cannot switch it off"},
   };

@@ -218,13 +218,17 @@ json LevelBuilder::Hero() {
   return SceneWriter::Entry(LevelObject::CopyOf(kHeroName, hero, CellCentre(row, column)));
 }
 
-json LevelBuilder::IncludedObjects() const {
+json LevelBuilder::IncludedObjects() {
   if (!source_.objects) return json::array();
   const HeaderValue& named = *source_.objects;
   try {
     json document = JsonFile::Read(ContentPath::Inside(levelFolder_, named.text));
     if (!document.contains("objects") || !document.at("objects").is_array()) {
       Fail(named.spot, "\"" + named.text + "\" must hold {\"objects\": [...]}");
+    }
+    // The included objects' templates are checked like the map's, and blamed on the line that includes them.
+    for (const json& object : document.at("objects")) {
+      if (object.contains("template") && object.at("template").is_string()) Require(object.at("template"), named.spot);
     }
     return document.at("objects");
   } catch (const FieldError& e) {

@@ -54,7 +54,7 @@ class LevelBuilder {
   void LinkGates();
   nlohmann::json Ground(const std::string& floorMaterial) const;
   nlohmann::json Hero();
-  nlohmann::json IncludedObjects() const;
+  nlohmann::json IncludedObjects();
   void FrameCamera(nlohmann::json& objects) const;
   CameraLimits Limits() const;
 
