@@ -118,8 +118,27 @@ TEST_F(LevelCompilerTest, EachRunOfSolidTilesIsOneWallUnderOneBox) {
   EXPECT_FALSE(breakable["children"][0]["children"][0].contains("override"));
 }
 
-TEST_F(LevelCompilerTest, GatesOfOneLetterShareTheirButton) {
-  json scene = Compile(Source("#U#U#\n#@.u#\n#V.v#\n"));
+// A gate's door closes its own cell; the gate stands in the wall beside it, where the door slides
+// to along the gate's X when it opens.
+TEST_F(LevelCompilerTest, GatesStandInTheWallTheirDoorsSlideIntoAndShareTheirLettersButton) {
+  json scene = Compile(Source("#U#U#\n#@.u#\n#V.v#\n#...#\n#.W.#\n#.#w#\n+X..x\n"));
+  const struct {
+    const char* name;
+    Vector3 position;
+    json rotation;
+  } gates[] = {
+      {"Gate-1", {-6, 0, 0}, {0, -90, 0}},  // the door in row 0, column 1 slides right
+      {"Gate-2", {-6, 0, 4}, {0, -90, 0}},  // the same in column 3
+      {"Gate-3", {-2, 0, -4}, {0, 90, 0}},  // row 2, column 1: the wall is on its left
+      {"Gate-4", {4, 0, 0}, {0, 0, 0}},     // row 4, column 2: the wall is below it
+      {"Gate-5", {6, 0, -4}, {0, 90, 0}},   // a breakable tile takes a door too
+  };
+  for (const auto& g : gates) {
+    const json& gate = Named(scene, g.name);
+    EXPECT_EQ(gate["template"], "Arena/Gate") << g.name;
+    EXPECT_EQ(PositionOf(gate), g.position) << g.name;
+    EXPECT_EQ(gate.value("rotation", json{0, 0, 0}), g.rotation) << g.name;
+  }
   EXPECT_EQ(Named(scene, "GateButton-1")["override"]["ButtonForGates"]["gates"],
             (json{{{"object", "Gate-1"}}, {{"object", "Gate-2"}}}));
   EXPECT_EQ(Named(scene, "GateButton-2")["override"]["ButtonForGates"]["gates"], (json{{{"object", "Gate-3"}}}));
@@ -169,9 +188,10 @@ TEST_F(LevelCompilerTest, ABadSourceIsNamedByLineAndColumn) {
       {"no start", Source("...\n"), "4:1: no player start '@' in the map"},
       {"unpaired teleport", Source("@.b\n"), "5:3: unpaired teleport 'b': each teleport letter marks exactly two cells"},
       {"third teleport", Source("@aaa\n"), "5:4: a third teleport 'a': each teleport letter marks exactly two cells"},
-      {"gate without button", Source("@.W\n"), "5:3: gate 'W' without button 'w'"},
+      {"gate without button", Source("@#W\n"), "5:3: gate 'W' without button 'w'"},
+      {"gate with no wall to slide into", Source("@...\n.W.w\n"), "6:2: a gate needs a wall tile beside it, to slide its door into when it opens"},
       {"button without gate", Source("@.w\n"), "5:3: button 'w' without gate 'W'"},
-      {"second button", Source("@UuU.u\n"),
+      {"second button", Source("#UuU#u\n"),
        "5:6: a second button 'u' (the first is at 5:3); one button opens every gate of its letter"},
       {"unknown template", "world: Desert\nhero: Tanks/Nope\nseed: 1\nmap:\n@\n",
        "2:7: unknown template \"Tanks/Nope\" (no such file in content/templates)"},

@@ -148,7 +148,7 @@ void LevelBuilder::PlaceCell(char character, const CellLegend::Cell& cell, std::
       return;
     case Kind::Gate:
       Require(cell.templatePath, spot);
-      gates_[character].push_back({PlaceTemplate(cell.templatePath, NextName("Gate"), row, column), spot});
+      gates_[character].push_back({PlaceGate(cell.templatePath, row, column, spot), spot});
       return;
     case Kind::GateButton:
       if (buttons_.count(character)) {
@@ -164,6 +164,30 @@ std::size_t LevelBuilder::PlaceTemplate(const std::string& path, const std::stri
   LevelObject placed = LevelObject::CopyOf(name, world_.templates().Get(path, TemplateSource::Templates), CellCentre(row, column));
   objects_.push_back(SceneWriter::Entry(placed));
   return objects_.size() - 1;
+}
+
+// A gate's door stands in the gate's cell and slides, when the gate opens, along the gate's own X
+// into the wall beside it (to the gate object's place, 2 units on): the gate is placed there and
+// turned so that its X points into that wall.
+std::size_t LevelBuilder::PlaceGate(const std::string& path, std::size_t row, std::size_t column, SourceSpot spot) {
+  struct Slide {
+    int rows;
+    int columns;
+    float yaw;
+  };
+  // A positive yaw turns +Z towards +X, so -90 points the gate's X along +Z.
+  const Slide slides[] = {{0, 1, -90}, {0, -1, 90}, {1, 0, 0}, {-1, 0, 180}};
+  for (const Slide& slide : slides) {
+    std::size_t r = row + static_cast<std::size_t>(slide.rows);
+    std::size_t c = column + static_cast<std::size_t>(slide.columns);
+    if (r >= height_ || c >= width_) continue;
+    std::optional<CellLegend::Cell> beside = CellLegend::Of(source_.rows[r].cells[c]);
+    if (!beside || (beside->kind != CellLegend::Kind::SolidTile && beside->kind != CellLegend::Kind::BreakableTile)) continue;
+    std::size_t index = PlaceTemplate(path, NextName("Gate"), r, c);
+    if (slide.yaw != 0) objects_[index]["rotation"] = {0, slide.yaw, 0};
+    return index;
+  }
+  Fail(spot, "a gate needs a wall tile beside it, to slide its door into when it opens");
 }
 
 void LevelBuilder::LinkTeleports() {

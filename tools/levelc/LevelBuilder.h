@@ -50,6 +50,7 @@ class LevelBuilder {
   void PlaceCells();
   void PlaceCell(char character, const CellLegend::Cell& cell, std::size_t row, std::size_t column);
   std::size_t PlaceTemplate(const std::string& path, const std::string& name, std::size_t row, std::size_t column);
+  std::size_t PlaceGate(const std::string& path, std::size_t row, std::size_t column, SourceSpot spot);
   void LinkTeleports();
   void LinkGates();
   nlohmann::json Ground(const std::string& floorMaterial) const;
