@@ -158,6 +158,8 @@ TEST_F(LevelCompilerTest, TheCameraStopsWhereTheArenasEdgesMeetTheScreensEdges) 
   const json& camera = Named(given, "Camera");
   EXPECT_EQ(camera["components"][0], (json{{"kind", "FollowCamera"}, {"bTop", 26}, {"bBottom", 19.6}, {"bLeft", -1}, {"bRight", 1.5}}));
   EXPECT_EQ(camera["position"], (json{21.8, 50.8, -2})) << "the camera starts at its offset from the tank";
+  json held = Compile(Source(kYard, "objects: Extras.json\ncamera: 10 5 4 6\n"));
+  EXPECT_EQ(Named(held, "Camera")["position"], (json{15, 50.8, -1})) << "and inside its limits, 5 beyond them at most";
   EXPECT_TRUE(Named(given, "Sun").is_object()) << "the included objects come along";
 
   // An arena narrower than the view is centred; every extra row or column widens the limits by its size.

@@ -31,4 +31,16 @@ CameraFraming::Range CameraFraming::LimitsOf(float lowest, float highest) {
   return limits;
 }
 
+Vector3 CameraFraming::StartPosition(Vector3 start, const CameraLimits& limits) {
+  Vector3 wanted = start + kOffset;
+  return {Clamp(wanted.x, limits.bBottom - kSlack, limits.bTop + kSlack), wanted.y,
+          Clamp(wanted.z, limits.bLeft - kSlack, limits.bRight + kSlack)};
+}
+
+float CameraFraming::Clamp(float value, float lowest, float highest) {
+  if (value < lowest) return lowest;
+  if (value > highest) return highest;
+  return value;
+}
+
 }  // namespace grombolt

@@ -19,9 +19,9 @@ class CameraFraming {
   // Limits for an arena that spans minX…maxX and minZ…maxZ; an arena narrower than the view on
   // an axis centres the camera on it.
   static CameraLimits Limits(float minX, float maxX, float minZ, float maxZ);
-  // Where the camera stands when the battle starts: at its offset from the tank, from where it
-  // eases inside its limits on the first frames.
-  static Vector3 StartPosition(Vector3 start) { return start + kOffset; }
+  // Where the camera stands when the battle starts: at its offset from the tank, held inside its
+  // limits as the camera holds itself, so that it does not sweep in over the first frames.
+  static Vector3 StartPosition(Vector3 start, const CameraLimits& limits);
 
  private:
   struct Range {
@@ -30,6 +30,8 @@ class CameraFraming {
   };
   // Turns the range of positions the camera may take into its two limit fields.
   static Range LimitsOf(float lowest, float highest);
+  // The lower limit is tested first, as the camera does.
+  static float Clamp(float value, float lowest, float highest);
 };
 
 }  // namespace grombolt

@@ -274,7 +274,7 @@ void LevelBuilder::FrameCamera(json& objects) const {
       component["bBottom"] = SceneWriter::Number(limits.bBottom);
       component["bLeft"] = SceneWriter::Number(limits.bLeft);
       component["bRight"] = SceneWriter::Number(limits.bRight);
-      object["position"] = SceneWriter::Vector(CameraFraming::StartPosition(start));
+      object["position"] = SceneWriter::Vector(CameraFraming::StartPosition(start, limits));
     }
   }
 }
