@@ -93,7 +93,7 @@ struct LandingCase {
 };
 
 // Fired from muzzle height onto the floor, the shell comes down at its target (pushed out to 2
-// units when nearer) and explodes on the ground there.
+// units when nearer), marked on the ground while it flies, and explodes on the ground there.
 TEST(ArcingShell, LandsOnTheFloorAtItsTargetButNeverNearerThanTwoUnits) {
   for (const LandingCase& c : {LandingCase{"far target", {-12, 0, 0}, {-12, 0, 0}, 2},
                                LandingCase{"one unit away", {0, 0, 1}, {0, 0, 2}, 1.0f / 3},
@@ -102,11 +102,17 @@ TEST(ArcingShell, LandsOnTheFloorAtItsTargetButNeverNearerThanTwoUnits) {
     Arena arena({kFloor, At("Shell", "Shots/BulletCurve", {0, 0.6f, 0})});
     arena.Fire(c.target);
     float fired = arena.now();
+    Object* marker = arena.battle.world->Find("CurveMarker");
+    ASSERT_NE(marker, nullptr) << "the landing point is marked on the ground";
+    Vector3 marked = marker->transform().position();
+    EXPECT_NEAR(Vector3::Distance({marked.x, 0, marked.z}, c.landing), 0, 1e-3f);
     ASSERT_TRUE(arena.StepUntilBang(3));
     EXPECT_NEAR(arena.now() - fired, c.flightSeconds, 0.1f);
     Vector3 bang = arena.explosions().front()->transform().position();
     EXPECT_NEAR(Vector3::Distance(bang, c.landing), 0, 0.4f);
     EXPECT_FLOAT_EQ(bang.y, 0);
+    arena.battle.Step();
+    EXPECT_EQ(arena.battle.world->Find("CurveMarker"), nullptr) << "the mark goes when the shell lands";
   }
 }
 

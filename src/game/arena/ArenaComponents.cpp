@@ -3,6 +3,7 @@
 #include "game/arena/ButtonForGates.h"
 #include "game/arena/DestroyCollider.h"
 #include "game/arena/Gate.h"
+#include "game/arena/NoRotatable.h"
 #include "game/arena/PreloadAndDestroy.h"
 #include "game/arena/ShadowChanger.h"
 #include "game/arena/StickmanRagdoll.h"
@@ -14,6 +15,7 @@
 namespace grombolt {
 
 void RegisterArenaComponents(ComponentRegistry& registry) {
+  registry.Register<NoRotatable>("NoRotatable");
   registry.Register<StickmanRagdoll>("StickmanRagdoll");
   registry.Register<TileDestroy>("TileDestroy");
   registry.Register<DestroyCollider>("DestroyCollider");

@@ -13,7 +13,8 @@ void BulletCurve::Describe(ComponentKind& kind) {
   BaseBullet::Describe(kind);
   kind.Field("speed", &BulletCurve::speed)
       .Field("maxHeight", &BulletCurve::maxHeight)
-      .Field("explosionPrefab", &BulletCurve::explosionPrefab);
+      .Field("explosionPrefab", &BulletCurve::explosionPrefab)
+      .Field("targetMarker", &BulletCurve::targetMarker);
 }
 
 void BulletCurve::SetLayer(bool isHero) { SetNamedLayer(object(), isHero ? "BulletHeroCurve" : "BulletEnemyCurve"); }
@@ -33,6 +34,10 @@ void BulletCurve::Shoot(Vector3 position) {
     d = kMinDistance;
   }
   fly_ = StartRoutine(MoveToPosition(transform(), finishPosition_, d / speed));
+  if (targetMarker) {
+    float y = targetMarker.root()->transform().position().y;
+    marker_ = world().Spawn(targetMarker, {finishPosition_.x, y, finishPosition_.z}, Quaternion::identity());
+  }
 }
 
 // Along the straight line, lifted by a half sine: `maxHeight` above it at half time, back on it at
@@ -70,6 +75,14 @@ void BulletCurve::EndMoveToPosition() {
 void BulletCurve::StopFlight() {
   StopRoutine(fly_);
   waitDestroy_ = true;
+  RemoveMarker();
+}
+
+void BulletCurve::Destroyed() { RemoveMarker(); }
+
+void BulletCurve::RemoveMarker() {
+  if (marker_) world().Destroy(*marker_);
+  marker_ = {};
 }
 
 Object* BulletCurve::SpawnBelow(const Template& source) {

@@ -21,10 +21,13 @@ class BulletCurve : public BaseBullet {
   float speed = 6;
   float maxHeight = 4;
   Template explosionPrefab;
+  // Shown on the ground where the shell will come down, for as long as it is in the air.
+  Template targetMarker;
 
   void SetLayer(bool isHero) override;
   void Shoot(Vector3 position) override;
   void ContactBegin(const Contact& contact) override;
+  void Destroyed() override;
   virtual void EndMoveToPosition();
 
  protected:
@@ -35,10 +38,12 @@ class BulletCurve : public BaseBullet {
  private:
   Routine MoveToPosition(Transform& moved, Vector3 position, float timeToMove);
   void SetNamedLayer(Object& target, const char* name);
+  void RemoveMarker();
 
   Vector3 finishPosition_;
   bool waitDestroy_ = false;
   RoutineHandle fly_;
+  Ref<Object> marker_;
 };
 
 }  // namespace grombolt

@@ -194,15 +194,26 @@ void GlRenderer::CollectFlat(Batches& flat) {
   }
 }
 
-// Particles face the camera; all those of one sprite go out in a single instanced call.
+// Particles face the camera; all those of one sprite go out in a single instanced call. Each is
+// drawn half its size nearer the camera along its line of sight, shrunk to cover the same pixels:
+// a puff near the floor then shows whole instead of cut off where its quad dips into the ground.
 void GlRenderer::CollectParticles(const Camera& camera, Batches& flat) const {
   Quaternion facing = camera.transform().rotation();
+  Vector3 eye = camera.transform().position();
   for (ParticleSystem* system : world_.FindAll<ParticleSystem>()) {
     if (!system->isEnabled() || system->particles().empty()) continue;
     auto& batch = flat[{"Quad", system->sprite, true, 1, 1, 0, 0}];
     for (const ParticleSystem::Particle& p : system->particles()) {
       float size = system->SizeAt(p);
-      batch.push_back({Matrix4::TranslationRotationScale(p.position, facing, {size, size, 1}), system->ColorAt(p)});
+      Vector3 position = p.position;
+      Vector3 toEye = eye - position;
+      float distance = toEye.magnitude();
+      if (distance > size) {
+        float pull = 0.5f * size;
+        position += toEye * (pull / distance);
+        size *= (distance - pull) / distance;
+      }
+      batch.push_back({Matrix4::TranslationRotationScale(position, facing, {size, size, 1}), system->ColorAt(p)});
     }
   }
 }

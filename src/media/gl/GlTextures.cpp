@@ -36,6 +36,11 @@ float ShapeCoverage(const std::string& name, float x, float y) {
   float r = std::hypot(x - 0.5f, y - 0.5f);
   if (name == "Circle") return Clamp01((0.5f - r) / edge);
   if (name == "Ring") return Clamp01((0.5f - r) / edge) * Clamp01((r - 0.38f) / edge);
+  if (name == "Puff") {
+    // Smoke and fire: dense in the middle, thinning all the way out, with no edge to see.
+    float t = Clamp01((0.5f - r) / 0.5f);
+    return t * t * (3 - 2 * t);
+  }
   if (name == "Shadow") {
     // Dark over the middle, fading smoothly to nothing at the rim.
     float t = Clamp01((0.5f - r) / 0.35f);
@@ -58,7 +63,9 @@ GLuint MakeShape(const std::string& name) {
   return Upload(kShapeSize, kShapeSize, pixels.data());
 }
 
-bool IsShape(const std::string& name) { return name == "Circle" || name == "Ring" || name == "RoundedRect" || name == "Shadow"; }
+bool IsShape(const std::string& name) {
+  return name == "Circle" || name == "Ring" || name == "RoundedRect" || name == "Shadow" || name == "Puff";
+}
 
 }  // namespace
 

@@ -60,8 +60,9 @@ class ParticleSystem : public Component {
   float coneAngle = 25;
   float gravity = 0;
   int maxParticles = 1000;
-  // The shape each particle is drawn with, facing the camera.
-  std::string sprite = "Circle";
+  // The shape each particle is drawn with, facing the camera: the soft "Puff" unless a picture or
+  // another built-in shape ("Circle", "Ring") is named.
+  std::string sprite = "Puff";
 
  private:
   void EmitScaled(float count);

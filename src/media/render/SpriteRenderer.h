@@ -15,7 +15,7 @@ class SpriteRenderer : public Component {
  public:
   static void Describe(ComponentKind& kind);
 
-  // As an image's sprite: a file under content/ or "", "Circle", "Ring", "RoundedRect".
+  // As an image's sprite: a file under content/ or "", "Circle", "Ring", "RoundedRect", "Puff".
   std::string sprite;
   Color color = Color::white();
   Vector2 size{1, 1};
