@@ -12,6 +12,7 @@
 #include "game/arena/TileDestroy.h"
 #include "game/arena/WaterAnim.h"
 #include "game/projectiles/Bullet.h"
+#include "game/projectiles/Explosion.h"
 #include "media/particles/ParticleSystem.h"
 #include "media/render/MaterialLibrary.h"
 #include "physics/Rigidbody.h"
@@ -68,6 +69,12 @@ class ArenaTest : public ::testing::Test {
     shell.SetLayer(true);
     shell.Shoot({0, 0, 0});
   }
+  // A barrel's blast of `damage` going off at `where`, played out.
+  void Blast(int damage, Vector3 where) {
+    Object* blast = battle.world->Spawn(battle.world->LoadResource("Prefabs/Explosions/ExplosionBarrel"), where, Quaternion::identity());
+    blast->GetComponent<Explosion>()->damage = damage;
+    battle.StepSeconds(0.2f);
+  }
   void StepUntilGone(const std::string& name, float seconds) {
     battle.StepUntil([&] { return !Find(name); }, seconds);
   }
@@ -108,9 +115,7 @@ TEST_F(ArenaTest, ATileTakesTwoPointsOfShotsAndBlastsThenGoesWithItsShadowInOneB
       FireShell(damage);
       StepUntilGone("Shell", 2);
     }
-    for (int damage : c.blasts) {
-      if (Object* body = Find("Tile/Body")) body->GetComponent<TileDestroy>()->ExplosionDamage(damage);
-    }
+    for (int damage : c.blasts) Blast(damage, {-2, 0, 0});
     battle.Step();
     EXPECT_EQ(Find("Tile") == nullptr, c.broken);
     EXPECT_EQ(Bursts(), c.broken ? 1u : 0u);
