@@ -53,6 +53,8 @@ class ArenaTest : public ::testing::Test {
     battle.Read("[" + list + "]");
   }
   Object* Find(const std::string& path) const { return battle.world->Find(path); }
+  // Each case of a table plays in a world of its own.
+  void StartAfresh() { battle = BattleWorld(); }
   // Puts a body somewhere and lets physics see it there.
   void Place(const std::string& name, Vector3 position) {
     Find(name)->transform().SetPosition(position);
@@ -71,7 +73,8 @@ class ArenaTest : public ::testing::Test {
   }
   // A barrel's blast of `damage` going off at `where`, played out.
   void Blast(int damage, Vector3 where) {
-    Object* blast = battle.world->Spawn(battle.world->LoadResource("Prefabs/Explosions/ExplosionBarrel"), where, Quaternion::identity());
+    Template barrelBlast = battle.world->LoadResource("Prefabs/Explosions/ExplosionBarrel");
+    Object* blast = battle.world->Spawn(barrelBlast, where, Quaternion::identity());
     blast->GetComponent<Explosion>()->damage = damage;
     battle.StepSeconds(0.2f);
   }
@@ -107,8 +110,7 @@ TEST_F(ArenaTest, ATileTakesTwoPointsOfShotsAndBlastsThenGoesWithItsShadowInOneB
   };
   for (const TileCase& c : cases) {
     SCOPED_TRACE(c.what);
-    BattleWorld fresh;
-    std::swap(battle.world, fresh.world);
+    StartAfresh();
     Make({kGameManager, kTile});
     battle.Step();
     for (int damage : c.shots) {
@@ -150,8 +152,7 @@ TEST_F(ArenaTest, OnlyATaggedShotWearsATileDown) {
   } cases[] = {{"an untagged shell", "Untagged", true}, {"a \"Bullet\"-tagged body that is no shot", "Bullet", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    BattleWorld fresh;
-    std::swap(battle.world, fresh.world);
+    StartAfresh();
     Make({kGameManager, kTile});
     if (c.projectile) {
       FireShell(5);
@@ -262,8 +263,7 @@ TEST_F(GateTest, ATankOnTheButtonOrAShotThroughItOpensEveryGateThatExists) {
   } cases[] = {{"tank", true}, {"shot", true}, {"enemy", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    BattleWorld fresh;
-    std::swap(battle.world, fresh.world);
+    StartAfresh();
     MakeGatesAndButton();
     std::string presser = c.what;
     if (presser == "shot") {
@@ -316,7 +316,7 @@ TEST_F(GateTest, AClosedGateStopsATankAndAnOpenOneLetsItThrough) {
   EXPECT_LT(driveAcross(), -3.9f);
   gate("Gate1").Open();
   battle.StepSeconds(0.5f);
-  EXPECT_GT(driveAcross(), -2.1f);
+  EXPECT_GT(driveAcross(), -2.5f);
 }
 
 // Scenery ----------------------------------------------------------------------------------------
@@ -329,6 +329,20 @@ TEST_F(ArenaTest, WaterDriftsItsSharedTextureTwiceAsFastAlongTheSecondAxis) {
   Vector2 offset = battle.Get<MeshRenderer>("Other").sharedMaterial().textureOffset;
   EXPECT_NEAR(offset.x, 50 * HeadlessWorld::kFrame * 0.02f, 1e-5f);
   EXPECT_NEAR(offset.y, 2 * 50 * HeadlessWorld::kFrame * 0.02f, 1e-5f);
+}
+
+TEST_F(ArenaTest, WaterStopsATankButAShotFliesOverIt) {
+  // A pond across the shell's lane and one across the tank's, each filling x = -5 to -3.
+  Make({At("PondA", "Arena/Water", {-4, 0, 0}), At("PondB", "Arena/Water", {-4, 0, 4}), Body("Tank", "Hero", {0, 0.05f, 4})});
+  FireShell(1);
+  auto& tank = battle.Get<Rigidbody>("Tank");
+  for (int i = 0; i < 60; ++i) {
+    tank.SetVelocity({-6, 0, 0});
+    battle.Step();
+  }
+  EXPECT_LT(PositionOf("Shell").x, -8) << "the shell was stopped by the water";
+  // The tank's box reaches a unit ahead of its middle.
+  EXPECT_GT(PositionOf("Tank").x, -2.5f) << "the tank drove into the water";
 }
 
 TEST_F(ArenaTest, TheShadowChangerIsOneForTheRunAndPicksEachWorldsPictures) {

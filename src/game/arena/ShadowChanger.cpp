@@ -29,7 +29,10 @@ void ShadowChanger::SetMainTexture(const std::string& material, const std::strin
   std::string file = "resources/" + resource + kPictureExtension;
   bool found = std::filesystem::is_regular_file(world().contentFolder() / file);
   MaterialLibrary::Of(world()).Shared(material).texture = found ? file : "";
-  if (!found) Log::Warning("No picture \"" + resource + "\" among the resources: the material \"" + material + "\" is left without a texture");
+  if (!found) {
+    Log::Warning("No picture \"" + resource + "\" among the resources: the material \"" + material +
+                 "\" is left without a texture");
+  }
 }
 
 }  // namespace grombolt
