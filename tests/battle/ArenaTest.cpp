@@ -13,6 +13,7 @@
 #include "game/arena/WaterAnim.h"
 #include "game/projectiles/Bullet.h"
 #include "game/projectiles/Explosion.h"
+#include "media/audio/AudioSource.h"
 #include "media/particles/ParticleSystem.h"
 #include "media/render/MaterialLibrary.h"
 #include "physics/Rigidbody.h"
@@ -38,6 +39,10 @@ std::string Body(const std::string& name, const std::string& tag, Vector3 positi
 constexpr const char* kGameManager =
     R"({"name": "GameManager", "components": [{"kind": "GameManager",
         "prefabEffectExplodeBox": {"resource": "Prefabs/Explosions/BoxBreak"}}]})";
+
+constexpr const char* kSoundPlayer = R"({"name": "Sound", "components": [
+    {"kind": "SoundManager", "soundSource": {"object": "Sound/Effects"}}],
+   "children": [{"name": "Effects", "components": [{"kind": "AudioSource"}]}]})";
 
 // A breakable tile as the level builds it: the body that breaks and the shadow, under one parent.
 constexpr const char* kTile =
@@ -180,7 +185,7 @@ class TeleportTest : public ArenaTest {
              R"(, "override": {"Teleport": {"linkTeleport": {"object": "B", "component": "Teleport"}}})"),
           At("B", "Arena/Teleport", kB,
              R"(, "override": {"Teleport": {"linkTeleport": {"object": "A", "component": "Teleport"}}})"),
-          Body("Tank", "Hero", kAway)});
+          Body("Tank", "Hero", kAway), kSoundPlayer});
     battle.Step();
   }
   Teleport& teleport(const std::string& name) { return battle.Get<Teleport>(name); }
@@ -202,6 +207,7 @@ TEST_F(TeleportTest, ATankDrivingIntoOneComesOutOfTheOtherAtItsOwnHeightAndIsNot
   EXPECT_FALSE(teleport("A").cooldown) << "the arrival at B passed on to A";
   EXPECT_GT(battle.Get<ParticleSystem>("A/In").particleCount(), 0);
   EXPECT_GT(battle.Get<ParticleSystem>("B/Out").particleCount(), 0);
+  EXPECT_TRUE(battle.Get<AudioSource>("Sound/Effects").isPlaying());
   battle.StepSeconds(2);
   EXPECT_EQ(TankAt(), "B");
   EXPECT_FALSE(teleport("B").ignoreTrigger) << "the arrival used up the ignore";
