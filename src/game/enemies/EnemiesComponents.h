@@ -4,7 +4,7 @@ namespace grombolt {
 
 class ComponentRegistry;
 
-// The enemy tanks; for now the target tank that stands still.
+// The enemy tanks, turrets, bosses and drones, and the target tank that stands still.
 void RegisterEnemiesComponents(ComponentRegistry& registry);
 
 }  // namespace grombolt

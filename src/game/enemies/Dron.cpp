@@ -1,0 +1,34 @@
+#include "game/enemies/Dron.h"
+
+#include "game/battle/GameManager.h"
+#include "game/battle/HeroTank.h"
+#include "game/projectiles/BulletLaser.h"
+
+namespace grombolt {
+
+void Dron::Frame() {
+  BaseTank::Frame();
+  Move();
+  HeroTank* hero = GameManager::hero.get();
+  if (!hero) return;
+  if (std::optional<Vector2> point = ScreenPointOf(*hero)) CalculateAngleTower(*point, IsAccessShoot());
+}
+
+void Dron::AddBullet(Vector3 position) {
+  (void)position;
+  if (!spawnerBulletTransform || !targetHero || !bulletPrefab) return;
+  Transform& muzzle = spawnerBulletTransform->transform();
+  Object* shot = world().Spawn(bulletPrefab, muzzle.position(), muzzle.rotation());
+  if (!shot) return;
+  if (auto* laser = shot->GetComponent<BulletLaser>()) {
+    laser->Shoot(*targetHero);
+  } else {
+    Log::Error(object().path() + ": Dron field \"bulletPrefab\": the shot has no BulletLaser; it is removed");
+    world().Destroy(*shot);
+    return;
+  }
+  PlayMuzzleFlash(muzzle);
+  PlayShotAnimation();
+}
+
+}  // namespace grombolt
