@@ -41,13 +41,15 @@ TEST(MaterialTest, ChangingASharedMaterialChangesEveryUserButNotACopy) {
 TEST(MaterialTest, TheMaterialsFileGivesLooksAndItsErrorsNameTheMaterialAndField) {
   fs::path folder = fs::temp_directory_path() / "grombolt-materials-test";
   fs::create_directories(folder);
-  std::ofstream(folder / "materials.json") << R"({"Water": {"color": [0.2, 0.4, 0.9], "textureScale": [3, 3], "unlit": true}})";
+  std::ofstream(folder / "materials.json") << R"({"Water": {"color": [0.2, 0.4, 0.9], "textureScale": [3, 3], "unlit": true,
+                                                  "transparent": true}})";
   MaterialLibrary library;
   library.Load(folder);
   const Material& water = library.Shared("Water");
   EXPECT_FLOAT_EQ(water.color.b, 0.9f);
   EXPECT_EQ(water.textureScale, (Vector2{3, 3}));
   EXPECT_TRUE(water.unlit);
+  EXPECT_TRUE(water.transparent);
 
   const std::pair<const char*, const char*> bad[] = {
       {R"({"Water": {"textureScale": "big"}})", "textureScale"},

@@ -4,7 +4,8 @@ namespace grombolt {
 
 class ComponentRegistry;
 
-// The things of an arena besides tanks; for now the crew figure of a destroyed tank.
+// The things of an arena besides tanks: breakable tiles, teleports, gates and their buttons, and the
+// helpers that dress the scenery.
 void RegisterArenaComponents(ComponentRegistry& registry);
 
 }  // namespace grombolt

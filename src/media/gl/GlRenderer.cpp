@@ -105,9 +105,10 @@ void GlRenderer::DrawCamera(const Camera& camera) {
   glUniform1i(sceneShader_.Uniform("uTexture"), 0);
   SetLight();
   Batches opaque;
+  Batches transparent;
   Batches shadows;
   Batches flat;
-  CollectMeshes(opaque, shadows);
+  CollectMeshes(opaque, transparent, shadows);
   CollectFlat(flat);
   CollectParticles(camera, flat);
   glEnable(GL_DEPTH_TEST);
@@ -120,6 +121,7 @@ void GlRenderer::DrawCamera(const Camera& camera) {
   DrawBatches(opaque);
   glDepthMask(GL_FALSE);
   if (Quality::Of(world_).shadows()) DrawBatches(shadows);
+  DrawBatches(transparent);
   glDisable(GL_CULL_FACE);
   DrawBatches(flat);
   glDepthMask(GL_TRUE);
@@ -141,7 +143,7 @@ void GlRenderer::SetLight() const {
   glUniform3f(sceneShader_.Uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
 }
 
-void GlRenderer::CollectMeshes(Batches& opaque, Batches& shadows) const {
+void GlRenderer::CollectMeshes(Batches& opaque, Batches& transparent, Batches& shadows) const {
   Vector3 light = LightDirection();
   for (MeshRenderer* renderer : world_.FindAll<MeshRenderer>()) {
     if (!renderer->isEnabled()) continue;
@@ -149,7 +151,8 @@ void GlRenderer::CollectMeshes(Batches& opaque, Batches& shadows) const {
     const Material& m = renderer->drawnMaterial();
     RigidMotion drawn = t.DrawCorrection();
     Vector3 scale = t.lossyScale();
-    opaque[{renderer->mesh, m.texture, m.unlit, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y}]
+    Batches& pass = m.transparent ? transparent : opaque;
+    pass[{renderer->mesh, m.texture, m.unlit, m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y}]
         .push_back({DrawnMatrix(t, drawn, scale), m.color});
     if (renderer->castShadows) AddShadow(*renderer, drawn.Apply(t.position()), scale, light, shadows);
   }

@@ -39,7 +39,8 @@ class GlRenderer {
   void DrawCamera(const Camera& camera);
   Vector3 LightDirection() const;
   void SetLight() const;
-  void CollectMeshes(Batches& opaque, Batches& shadows) const;
+  // Solid meshes, transparent ones and the blob shadows under them.
+  void CollectMeshes(Batches& opaque, Batches& transparent, Batches& shadows) const;
   // The blob under a renderer drawn at `p` with `scale`.
   static void AddShadow(const MeshRenderer& renderer, Vector3 p, Vector3 scale, Vector3 light, Batches& shadows);
   void CollectFlat(Batches& flat);

@@ -38,11 +38,12 @@ void ReadMember(const Json& entry, const char* field, T& out, ReadContext& conte
 
 // A misspelt setting would otherwise leave the material plain without a word.
 void MustBeKnownSettings(const Json& entry, const std::string& where, const std::string& name) {
-  static constexpr std::array<std::string_view, 5> kKnown{"color", "texture", "textureScale", "textureOffset", "unlit"};
+  static constexpr std::array<std::string_view, 6> kKnown{"color", "texture", "textureScale", "textureOffset", "unlit",
+                                                      "transparent"};
   if (!entry.is_object()) throw ContentError(where, name, "", "expected an object of material settings");
   for (const auto& [key, value] : entry.items()) {
     if (std::find(kKnown.begin(), kKnown.end(), key) == kKnown.end()) {
-      throw ContentError(where, name, key, "no such material setting (color, texture, textureScale, textureOffset, unlit)");
+      throw ContentError(where, name, key, "no such material setting (color, texture, textureScale, textureOffset, unlit, transparent)");
     }
   }
 }
@@ -71,6 +72,7 @@ void MaterialLibrary::Load(const std::filesystem::path& contentFolder) {
     ReadMember(entry, "textureScale", material.textureScale, context, where, name);
     ReadMember(entry, "textureOffset", material.textureOffset, context, where, name);
     ReadMember(entry, "unlit", material.unlit, context, where, name);
+    ReadMember(entry, "transparent", material.transparent, context, where, name);
   }
 }
 
