@@ -4,6 +4,7 @@
 
 #include "BattleWorld.h"
 #include "LevelCompiler.h"
+#include "game/battle/BaseTank.h"
 #include "physics/NavigationWorld.h"
 
 namespace grombolt {
@@ -65,6 +66,21 @@ void LoadLevel(benchmark::State& state, const char* scene) {
   }
 }
 BENCHMARK_CAPTURE(LoadLevel, Sandbox, "Sandbox")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadLevel, Proving, "Proving")->Unit(benchmark::kMillisecond);
+
+// A frame of the proving ground (logic and physics, headless) with every enemy awake and fighting
+// a player's tank that outlasts them all; the first seconds, while they find it, are skipped.
+void ProvingFrame(benchmark::State& state) {
+  auto battle = std::make_unique<BattleWorld>();
+  World& world = *battle->world;
+  world.scenes().LoadNow("Proving");
+  battle->Step();
+  for (BaseTank* tank : world.FindAll<BaseTank>()) tank->countHealth = 1000000;
+  battle->StepSeconds(3);
+  for (auto _ : state) world.Step(1.0f / 60);
+  state.counters["objects"] = static_cast<double>(world.objectCount());
+}
+BENCHMARK(ProvingFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace grombolt

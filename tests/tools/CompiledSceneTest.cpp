@@ -7,6 +7,10 @@
 #include "BattleWorld.h"
 #include "engine/ContentError.h"
 #include "engine/Log.h"
+#include "game/arena/ButtonForGates.h"
+#include "game/arena/Gate.h"
+#include "game/arena/Teleport.h"
+#include "game/arena/TileDestroy.h"
 #include "physics/BoxCollider.h"
 #include "physics/NavigationWorld.h"
 
@@ -32,6 +36,32 @@ TEST(CompiledScene, TheSandboxLoadsWithItsWallsAndANavigationMesh) {
     }
   }
   EXPECT_NE(battle.world->Find("HeroTank"), nullptr);
+}
+
+// The proving ground has every kind of enemy and the arena's moving parts, linked as the map
+// draws them, and its gate opens when the player's tank drives onto the button.
+TEST(CompiledScene, TheProvingGroundHoldsEveryEnemyAndItsGateOpensFromTheButton) {
+  LogCapture log;
+  BattleWorld battle;
+  battle.world->scenes().LoadNow("Proving");
+  battle.Step(2);
+  EXPECT_FALSE(log.Contains("[error]"));
+  EXPECT_TRUE(NavigationWorld::Of(*battle.world).EnsureMesh());
+  for (const char* placed : {"EnemyTank1-1", "EnemyTank2-1", "EnemyTank3-1", "EnemyTank-1", "EnemyHiding-1", "Turel-1",
+                             "Boss-1", "Dron-1", "Barrel-5", "Mine-1", "Water-1", "Rock-1"}) {
+    EXPECT_NE(battle.world->Find(placed), nullptr) << placed;
+  }
+  EXPECT_FALSE(battle.world->FindAll<TileDestroy>().empty()) << "breakable walls";
+  auto& in = battle.Get<Teleport>("Teleport-1");
+  auto& out = battle.Get<Teleport>("Teleport-2");
+  EXPECT_EQ(in.linkTeleport.get(), &out);
+  EXPECT_EQ(out.linkTeleport.get(), &in);
+  auto& button = battle.Get<ButtonForGates>("GateButton-1");
+  auto& gate = battle.Get<Gate>("Gate-1");
+  ASSERT_EQ(button.gates.size(), 1u);
+  EXPECT_EQ(button.gates[0].get(), &gate);
+  battle.Find("HeroTank").transform().SetPosition(button.transform().position());
+  EXPECT_TRUE(battle.StepUntil([&] { return gate.isOpen; }, 1));
 }
 
 // Hand-made scenes in content/scenes come first; the compiled folder is searched after it.

@@ -8,8 +8,8 @@
 namespace grombolt {
 namespace {
 
-const std::vector<HeaderValue> kDefaultSolidTiles{{"Arena/TileSolid", {}}};
-const std::vector<HeaderValue> kDefaultBreakableTiles{{"Arena/TileBreakable", {}}};
+const std::vector<HeaderValue> kDefaultSolidTiles{{"Arena/TileSolid", {}}, {"Arena/TileSolid2", {}}};
+const std::vector<HeaderValue> kDefaultBreakableTiles{{"Arena/TileBreakable", {}}, {"Arena/TileBreakable2", {}}};
 
 std::string_view Trim(std::string_view text) {
   std::size_t first = text.find_first_not_of(" \t\r");
