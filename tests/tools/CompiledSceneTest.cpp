@@ -17,14 +17,23 @@
 namespace grombolt {
 namespace {
 
-// The sandbox as the build compiled it, loaded as the game loads it.
-TEST(CompiledScene, TheSandboxLoadsWithItsWallsAndANavigationMesh) {
+// A level as the build compiled it, loaded as the game loads it: its first frames without an
+// error, and the navigation mesh its walkers need.
+class CompiledLevel : public ::testing::Test {
+ protected:
+  void Load(const std::string& scene) {
+    battle.world->scenes().LoadNow(scene);
+    battle.Step(2);
+    EXPECT_FALSE(log.Contains("[error]"));
+    EXPECT_TRUE(NavigationWorld::Of(*battle.world).EnsureMesh());
+  }
+
   LogCapture log;
   BattleWorld battle;
-  battle.world->scenes().LoadNow("Sandbox");
-  battle.Step(2);
-  EXPECT_FALSE(log.Contains("[error]"));
-  EXPECT_TRUE(NavigationWorld::Of(*battle.world).EnsureMesh());
+};
+
+TEST_F(CompiledLevel, TheSandboxHasItsWallsUnderOneBoxEach) {
+  Load("Sandbox");
   Object* wall = battle.world->Find("Wall-1");
   ASSERT_NE(wall, nullptr);
   ASSERT_NE(wall->GetComponent<BoxCollider>(), nullptr);
@@ -40,13 +49,8 @@ TEST(CompiledScene, TheSandboxLoadsWithItsWallsAndANavigationMesh) {
 
 // The proving ground has every kind of enemy and the arena's moving parts, linked as the map
 // draws them, and its gate opens when the player's tank drives onto the button.
-TEST(CompiledScene, TheProvingGroundHoldsEveryEnemyAndItsGateOpensFromTheButton) {
-  LogCapture log;
-  BattleWorld battle;
-  battle.world->scenes().LoadNow("Proving");
-  battle.Step(2);
-  EXPECT_FALSE(log.Contains("[error]"));
-  EXPECT_TRUE(NavigationWorld::Of(*battle.world).EnsureMesh());
+TEST_F(CompiledLevel, TheProvingGroundHoldsEveryEnemyAndItsGateOpensFromTheButton) {
+  Load("Proving");
   for (const char* placed : {"EnemyTank1-1", "EnemyTank2-1", "EnemyTank3-1", "EnemyTank-1", "EnemyHiding-1", "Turel-1",
                              "Boss-1", "Dron-1", "Barrel-5", "Mine-1", "Water-1", "Rock-1"}) {
     EXPECT_NE(battle.world->Find(placed), nullptr) << placed;
@@ -65,7 +69,7 @@ TEST(CompiledScene, TheProvingGroundHoldsEveryEnemyAndItsGateOpensFromTheButton)
 }
 
 // Hand-made scenes in content/scenes come first; the compiled folder is searched after it.
-TEST(CompiledScene, TheContentsScenesComeBeforeTheCompiledOnes) {
+TEST(SceneFolders, TheContentsScenesComeBeforeTheCompiledOnes) {
   std::filesystem::path folder = std::filesystem::temp_directory_path() / "compiled-scene-test";
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder / "content" / "scenes");
