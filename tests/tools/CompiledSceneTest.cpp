@@ -11,6 +11,8 @@
 #include "game/arena/Gate.h"
 #include "game/arena/Teleport.h"
 #include "game/arena/TileDestroy.h"
+#include "game/projectiles/Barrel.h"
+#include "media/render/MeshRenderer.h"
 #include "physics/BoxCollider.h"
 #include "physics/NavigationWorld.h"
 
@@ -45,6 +47,9 @@ TEST_F(CompiledLevel, TheSandboxHasItsWallsUnderOneBoxEach) {
     }
   }
   EXPECT_NE(battle.world->Find("HeroTank"), nullptr);
+  auto& floor = battle.Get<MeshRenderer>("Ground/Floor");
+  EXPECT_EQ(floor.drawnMaterial().textureScale, (Vector2{0.92f, 0.92f})) << "46 by 46 units, a repeat every 5 of its scale";
+  EXPECT_EQ(floor.sharedMaterial().textureScale, (Vector2{1, 1})) << "on the floor's own copy of its material";
 }
 
 // The proving ground has every kind of enemy and the arena's moving parts, linked as the map
@@ -66,6 +71,12 @@ TEST_F(CompiledLevel, TheProvingGroundHoldsEveryEnemyAndItsGateOpensFromTheButto
   EXPECT_EQ(button.gates[0].get(), &gate);
   battle.Find("HeroTank").transform().SetPosition(button.transform().position());
   EXPECT_TRUE(battle.StepUntil([&] { return gate.isOpen; }, 1));
+}
+
+TEST_F(CompiledLevel, TheProvingGroundsBarrelsGoOffOneAfterAnother) {
+  Load("Proving");
+  battle.Get<Barrel>("Barrel-1").Boom();
+  EXPECT_TRUE(battle.StepUntil([&] { return battle.world->Find("Barrel-5") == nullptr; }, 3)) << "the chain reaches its end";
 }
 
 // Hand-made scenes in content/scenes come first; the compiled folder is searched after it.
