@@ -14,8 +14,6 @@ const std::map<char, const char*> kPlacedTemplates{
     {'D', "Enemies/Dron"},
 };
 
-constexpr char kSolidTile = '#';
-constexpr char kBreakableTile = '+';
 constexpr char kStart = '@';
 
 }  // namespace

@@ -20,6 +20,8 @@ class CellLegend {
   };
 
   static constexpr char kFloor = '.';
+  static constexpr char kSolidTile = '#';
+  static constexpr char kBreakableTile = '+';
   static constexpr const char* kTeleportTemplate = "Arena/Teleport";
   static constexpr const char* kGateTemplate = "Arena/Gate";
   static constexpr const char* kGateButtonTemplate = "Arena/GateButton";

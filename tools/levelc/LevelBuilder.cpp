@@ -50,8 +50,8 @@ Vector3 LevelBuilder::CellCentre(std::size_t row, std::size_t column) const {
 
 json LevelBuilder::Build() {
   std::string floor = FloorMaterial();
-  BuildWalls('#', source_.solidTiles, true);
-  BuildWalls('+', source_.breakableTiles, false);
+  BuildWalls(CellLegend::kSolidTile, source_.solidTiles, true);
+  BuildWalls(CellLegend::kBreakableTile, source_.breakableTiles, false);
   PlaceCells();
   LinkTeleports();
   LinkGates();
@@ -220,7 +220,6 @@ json LevelBuilder::Ground(const std::string& floorMaterial) const {
   float sizeZ = kCellSize * static_cast<float>(width_);
   Vector3 planeScale{sizeX / kPlaneSize, 1, sizeZ / kPlaneSize};
   TilingScaler tiling;
-  tiling.mtrl = floorMaterial;
   Vector2 repeat = tiling.RefreshView({planeScale.x, planeScale.z}, {1, 1});
   json surface{{"name", "Floor"},
                {"scale", SceneWriter::Vector(planeScale)},
