@@ -316,7 +316,7 @@ def beach():
 
 
 def planks():
-    """Deck planks along the map's rows, their ends staggered, with grain and nail heads."""
+    """Deck planks, their ends staggered, with grain between the gaps."""
     noise = value_noise(73, 16)
     rng = random.Random(74)
     shifts = [rng.random() for _ in range(20)]
