@@ -75,6 +75,7 @@ std::optional<LaunchOptions> ParseCommandLine(int argc, char** argv, const std::
   cli.add_flag("--touch", options.touch, "The mouse acts as a finger; the game takes its touch paths");
   cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame (needs --frames)");
   cli.add_option("--input-script", options.inputScript, "Replay timed input from this file")->check(CLI::ExistingFile);
+  cli.add_flag("--autoplay", options.autoplay, "A bot drives the player's tank and prints the battle's result");
   try {
     cli.parse(argc, argv);
     if (options.screenshot && (!options.frames || options.headless)) {
@@ -186,6 +187,7 @@ MediaOptions Application::MediaOptionsFor() const {
   media.height = options_.windowHeight;
   media.fullscreen = options_.fullscreen;
   media.touch = options_.touch;
+  media.autoplay = options_.autoplay;
   media.vsync = !options_.frames;
   if (options_.inputScript) media.inputScript = *options_.inputScript;
   media.soundFolder = GROMBOLT_SOUND_DIR;
@@ -200,6 +202,11 @@ void Application::RunFrames(World& world) {
       if (options_.screenshot && i + 1 == *options_.frames) Media::RequestScreenshot(world, *options_.screenshot);
       world.Step(kFrameSeconds);
     }
+    return;
+  }
+  if (options_.autoplay && options_.headless) {
+    // Nobody watches: the bot's battle runs as fast as the machine allows until it ends.
+    while (!world.quitRequested()) world.Step(kFrameSeconds);
     return;
   }
   auto last = std::chrono::steady_clock::now();

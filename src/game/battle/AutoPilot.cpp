@@ -1,0 +1,260 @@
+#include "game/battle/AutoPilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "game/battle/AutoplayResult.h"
+#include "game/battle/GameManager.h"
+#include "game/battle/HeroTank.h"
+#include "game/battle/ScreenAim.h"
+
+namespace grombolt {
+namespace {
+
+// An unreachable enemy is chosen only when no other is left.
+constexpr float kUnreachablePenalty = 1000;
+
+bool Breakable(const Object& object) { return object.GetComponent<ExplosionListener>() != nullptr; }
+
+// Tanks move out of the way; what is fixed or pushed by code blocks it, except the breakable walls,
+// which the bot shoots down as it comes to them.
+bool BlocksTheWay(const Collider& collider) {
+  const Rigidbody* body = collider.attachedRigidbody();
+  if (!body) return !Breakable(collider.object());
+  return body->isKinematic;
+}
+
+Vector3 Flat(Vector3 v) { return {v.x, 0, v.z}; }
+
+// A world direction on the ground as a screen angle: on screen world −X is up and +Z right.
+float ScreenDegrees(Vector3 direction) { return std::atan2(-direction.x, direction.z) * kRadToDeg; }
+
+// The shorter turn from one angle to another, in [−180, 180).
+float DeltaDegrees(float from, float to) {
+  float delta = std::fmod(to - from, 360.0f);
+  if (delta < -180) delta += 360;
+  if (delta >= 180) delta -= 360;
+  return delta;
+}
+
+}  // namespace
+
+void AutoPilot::Start() {
+  const ProjectSettings& project = world().project();
+  for (const char* layer : {"Enemy", "Wall", "Default"}) {
+    int index = project.LayerIndex(layer);
+    if (index >= 0) sightMask_.bits |= LayerMask::Of(index).bits;
+  }
+  progressMark_ = transform().position();
+  AutoplayResult::Watch(world());
+}
+
+void AutoPilot::LateFrame() {
+  HeroTank* hero = GetComponent<HeroTank>();
+  float delta = world().time().deltaTime();
+  if (!hero || hero->isSleepMove || delta <= 0) return;
+  remapIn_ -= delta;
+  if (remapIn_ <= 0) {
+    NavigationWorld::Of(world()).ForgetPathMeshes();
+    remapIn_ = kRemapSeconds;
+  }
+  replanIn_ -= delta;
+  if (replanIn_ <= 0 || !target_) {
+    Replan(*hero);
+    replanIn_ = kReplanSeconds;
+  }
+  Drive(*hero, Course(*hero, delta));
+  AimAndFire(*hero, delta);
+}
+
+void AutoPilot::Replan(const HeroTank& hero) {
+  GameManager* manager = GameManager::instance.get();
+  float best = std::numeric_limits<float>::infinity();
+  target_ = {};
+  path_ = {};
+  if (!manager) return;
+  for (const Ref<BaseTank>& enemy : manager->enemies) {
+    if (!enemy || enemy->countHealth <= 0) continue;
+    NavPath path = PathTo(hero, *enemy);
+    float straight = Vector3::Distance(Flat(hero.transform().position()), Flat(enemy->transform().position()));
+    float cost = path.corners.empty() ? kUnreachablePenalty * 2 + straight
+                                      : path.Length() + (path.complete ? 0 : kUnreachablePenalty);
+    // What can be hit from here now comes first.
+    if (InRange(hero, *enemy)) cost = straight;
+    if (cost < best) {
+      best = cost;
+      target_ = enemy;
+      path_ = std::move(path);
+    }
+  }
+  corner_ = 0;
+}
+
+NavPath AutoPilot::PathTo(const HeroTank& hero, const BaseTank& enemy) {
+  PathRules rules{kBodyRadius, BlocksTheWay};
+  return NavigationWorld::Of(world()).FindPath(hero.transform().position(), enemy.transform().position(), rules);
+}
+
+bool AutoPilot::InRange(const HeroTank& hero, const BaseTank& enemy) const {
+  float distance = Vector3::Distance(Flat(hero.transform().position()), Flat(enemy.transform().position()));
+  if (hero.isArcing()) return distance <= kArcingRange;
+  return distance <= kSightRange && Sees(hero, enemy);
+}
+
+Vector3 AutoPilot::Muzzle(const HeroTank& hero) const {
+  return hero.spawnerBulletTransform ? hero.spawnerBulletTransform->transform().position() : hero.transform().position();
+}
+
+// A ray from the muzzle, level with it, as the enemies look for the player's tank.
+bool AutoPilot::Sees(const HeroTank& hero, const BaseTank& enemy) const {
+  Vector3 origin = Muzzle(hero);
+  Vector3 direction = enemy.transform().position() - origin;
+  direction.y = 0;
+  RaycastHit hit;
+  if (!PhysicsWorld::Of(world()).Raycast(origin, direction, hit, kSightRange, sightMask_)) return false;
+  return hit.object && hit.object->GetComponentInParent<BaseTank>() == &enemy;
+}
+
+Vector3 AutoPilot::Course(const HeroTank& hero, float delta) {
+  Vector3 course;
+  if (unstickFor_ > 0) {
+    unstickFor_ -= delta;
+    course = unstickCourse_;
+  } else if (const BaseTank* enemy = target_.get(); enemy && InRange(hero, *enemy)) {
+    course = CombatCourse(hero, *enemy);
+  } else {
+    course = PathCourse(hero);
+  }
+  course = AvoidWalls(hero, course);
+  WatchProgress(hero, course, delta);
+  circleFor_ -= delta;
+  return course;
+}
+
+// Circles the enemy so that its shots meet empty ground, drawing nearer from afar and backing off
+// from close by.
+Vector3 AutoPilot::CombatCourse(const HeroTank& hero, const BaseTank& enemy) {
+  if (circleFor_ <= 0) {
+    circleSign_ = Chance(0, 1) < 0.5f ? -1.0f : 1.0f;
+    circleFor_ = Chance(kShortestCircle, kLongestCircle);
+  }
+  Vector3 toward = Flat(enemy.transform().position() - hero.transform().position());
+  float distance = toward.magnitude();
+  if (distance < 1e-3f) return {};
+  toward = toward / distance;
+  Vector3 around = Vector3{-toward.z, 0, toward.x} * circleSign_;
+  if (distance < kCloseRange) return (around * 0.6f - toward * 0.8f).normalized();
+  if (distance > kEngageRange) return (around * 0.6f + toward * 0.8f).normalized();
+  return around;
+}
+
+Vector3 AutoPilot::PathCourse(const HeroTank& hero) {
+  Vector3 at = Flat(hero.transform().position());
+  while (corner_ < path_.corners.size() && Vector3::Distance(at, Flat(path_.corners[corner_])) < kCornerReach) ++corner_;
+  if (corner_ >= path_.corners.size()) return {};
+  return Flat(path_.corners[corner_] - at).normalized();
+}
+
+// A course that runs into a wall turns the other way round the enemy, or slides along the wall.
+Vector3 AutoPilot::AvoidWalls(const HeroTank& hero, Vector3 course) {
+  if (course.sqrMagnitude() < 1e-6f) return course;
+  RaycastHit hit;
+  Vector3 origin = hero.transform().position() + Vector3{0, 0.6f, 0};
+  if (!PhysicsWorld::Of(world()).Raycast(origin, course, hit, kFeelerLength, sightMask_)) return course;
+  if (hit.object && hit.object->GetComponentInParent<BaseTank>()) return course;
+  if (target_ && InRange(hero, *target_)) {
+    circleSign_ = -circleSign_;
+    circleFor_ = Chance(kShortestCircle, kLongestCircle);
+  }
+  Vector3 along = Flat(course - hit.normal * Vector3::Dot(course, hit.normal));
+  return along.sqrMagnitude() > 1e-4f ? along.normalized() : course;
+}
+
+// Pressed against something for a while: back away sideways and look at the arena afresh.
+void AutoPilot::WatchProgress(const HeroTank& hero, Vector3 course, float delta) {
+  Vector3 at = Flat(hero.transform().position());
+  if (course.sqrMagnitude() < 1e-6f || Vector3::Distance(at, progressMark_) > kStuckDistance) {
+    progressMark_ = at;
+    progressFor_ = 0;
+    return;
+  }
+  progressFor_ += delta;
+  if (progressFor_ < kStuckSeconds || unstickFor_ > 0) return;
+  float side = Chance(0, 1) < 0.5f ? -1.0f : 1.0f;
+  unstickCourse_ = (Vector3{-course.z, 0, course.x} * side - course * 0.7f).normalized();
+  unstickFor_ = kUnstickSeconds;
+  progressFor_ = 0;
+  replanIn_ = 0;
+}
+
+// The controls' axis is the screen's: x right (world +Z), y up (world −X).
+void AutoPilot::Drive(HeroTank& hero, Vector3 course) { hero.MoveTo({course.z, -course.x}); }
+
+void AutoPilot::AimAndFire(HeroTank& hero, float delta) {
+  const BaseTank* enemy = target_.get();
+  if (enemy && InRange(hero, *enemy)) {
+    Vector3 point = enemy->transform().position();
+    TurnTurret(hero, point - hero.transform().position(), delta);
+    FireAt(hero, point);
+    return;
+  }
+  if (Object* wall = BreakableAhead(hero)) {
+    Vector3 point = wall->transform().position();
+    TurnTurret(hero, point - hero.transform().position(), delta);
+    FireAt(hero, point);
+    return;
+  }
+  // Nothing to shoot: look where the way goes, or at the enemy it leads to.
+  Vector3 look = enemy ? enemy->transform().position() - hero.transform().position() : Vector3{-1, 0, 0};
+  TurnTurret(hero, look, delta);
+}
+
+Object* AutoPilot::BreakableAhead(const HeroTank& hero) const {
+  if (corner_ >= path_.corners.size()) return nullptr;
+  Vector3 origin = Muzzle(hero);
+  Vector3 direction = path_.corners[corner_] - origin;
+  direction.y = 0;
+  RaycastHit hit;
+  if (!PhysicsWorld::Of(world()).Raycast(origin, direction, hit, kLookAhead, sightMask_)) return nullptr;
+  if (!hit.object || hit.rigidbody || !Breakable(*hit.object)) return nullptr;
+  return hit.object;
+}
+
+// The turret swings toward `toward` (a world direction) at a steady rate.
+void AutoPilot::TurnTurret(HeroTank& hero, Vector3 toward, float delta) {
+  toward = Flat(toward);
+  if (toward.sqrMagnitude() < 1e-6f) return;
+  float wanted = ScreenDegrees(toward);
+  if (!aimKnown_) {
+    aimDegrees_ = hero.angleTower + 90;
+    aimKnown_ = true;
+  }
+  float step = kTurretDegreesPerSecond * delta;
+  float left = DeltaDegrees(aimDegrees_, wanted);
+  aimDegrees_ += std::clamp(left, -step, step);
+  hero.CalculateAngleTower(AlongAim(hero), false);
+}
+
+Vector2 AutoPilot::AlongAim(const HeroTank& hero) const {
+  Vector2 tank = ScreenAim::ScreenPoint(world(), hero.transform().position());
+  float radians = aimDegrees_ * kDegToRad;
+  return {tank.x + std::cos(radians) * kAimPixels, tank.y + std::sin(radians) * kAimPixels};
+}
+
+// Fires once the turret is on the point and a reload slot is free; the arcing weapons land on the
+// point's ground spot.
+void AutoPilot::FireAt(HeroTank& hero, Vector3 point) {
+  Vector3 toward = Flat(point - hero.transform().position());
+  if (std::fabs(DeltaDegrees(aimDegrees_, ScreenDegrees(toward))) > kAimTolerance) return;
+  if (!hero.IsAccessShoot(false)) return;
+  if (hero.isArcing()) {
+    hero.CalculateAngleTower(ScreenAim::ScreenPoint(world(), {point.x, 0, point.z}), true);
+    return;
+  }
+  hero.CalculateAngleTower(AlongAim(hero), true);
+}
+
+float AutoPilot::Chance(float least, float most) { return world().random().Range(least, most); }
+
+}  // namespace grombolt
