@@ -52,7 +52,7 @@ void CompileBigArena(benchmark::State& state) {
 BENCHMARK(CompileBigArena)->Unit(benchmark::kMillisecond);
 
 // A compiled level from its scene file to its first battle frame, navigation mesh included.
-void LoadLevel(benchmark::State& state, const char* scene) {
+void LoadLevel(benchmark::State& state, const std::string& scene) {
   for (auto _ : state) {
     state.PauseTiming();
     auto battle = std::make_unique<BattleWorld>();
@@ -65,8 +65,14 @@ void LoadLevel(benchmark::State& state, const char* scene) {
     state.ResumeTiming();
   }
 }
-BENCHMARK_CAPTURE(LoadLevel, Sandbox, "Sandbox")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(LoadLevel, Proving, "Proving")->Unit(benchmark::kMillisecond);
+// One load benchmark a scene of the build list: LoadLevel/Sandbox, LoadLevel/Desert1, …
+const bool kEveryLevelLoads = [] {
+  ProjectSettings project = ProjectSettings::Load(std::filesystem::path(GROMBOLT_CONTENT_DIR) / "project.json");
+  for (const std::string& scene : project.buildScenes()) {
+    benchmark::RegisterBenchmark(("LoadLevel/" + scene).c_str(), LoadLevel, scene)->Unit(benchmark::kMillisecond);
+  }
+  return true;
+}();
 
 // A frame of the proving ground (logic and physics, headless) with every enemy awake and fighting
 // a player's tank that outlasts them all; the first seconds, while they find it, are skipped.
