@@ -126,7 +126,7 @@ Vector3 AutoPilot::Course(const HeroTank& hero, float delta) {
   } else {
     course = PathCourse(hero);
   }
-  course = AvoidWalls(hero, course);
+  course = AvoidDangers(hero, AvoidWalls(hero, course));
   WatchProgress(hero, course, delta);
   circleFor_ -= delta;
   return course;
@@ -169,6 +169,22 @@ Vector3 AutoPilot::AvoidWalls(const HeroTank& hero, Vector3 course) {
   }
   Vector3 along = Flat(course - hit.normal * Vector3::Dot(course, hit.normal));
   return along.sqrMagnitude() > 1e-4f ? along.normalized() : course;
+}
+
+// Mines and barrels go off under the tank or beside it: the course bends away from those near.
+Vector3 AutoPilot::AvoidDangers(const HeroTank& hero, Vector3 course) const {
+  Vector3 at = Flat(hero.transform().position());
+  Vector3 bent = course;
+  for (Collider* collider : PhysicsWorld::Of(world()).OverlapSphere(at, kDangerRadius)) {
+    const Rigidbody* body = collider->attachedRigidbody();
+    const Object& thing = body ? body->object() : collider->object();
+    if (!body || !body->isKinematic || !Breakable(thing) || thing.GetComponent<BaseTank>()) continue;
+    Vector3 away = at - Flat(thing.transform().position());
+    float distance = away.magnitude();
+    if (distance < 1e-3f) continue;
+    bent = bent + away / distance * ((kDangerRadius - distance) / kDangerRadius * kDangerWeight);
+  }
+  return bent.sqrMagnitude() > 1 ? bent.normalized() : bent;
 }
 
 // Pressed against something for a while: back away sideways and look at the arena afresh.

@@ -27,13 +27,16 @@ class AutoPilot : public Component {
   // The arcing weapons reach this far (their farthest landing is 15).
   static constexpr float kArcingRange = 14;
   // Closer than this it backs off; farther than kEngageRange it closes in while circling.
-  static constexpr float kCloseRange = 6;
-  static constexpr float kEngageRange = 11;
+  static constexpr float kCloseRange = 8;
+  static constexpr float kEngageRange = 14;
   // A corner of the way counts as reached this near.
   static constexpr float kCornerReach = 1.2f;
   // How far ahead a breakable wall is looked for, and how far a course is checked for walls.
   static constexpr float kLookAhead = 5;
   static constexpr float kFeelerLength = 3;
+  // Mines and barrels closer than this push the course away, the more the nearer.
+  static constexpr float kDangerRadius = 3.5f;
+  static constexpr float kDangerWeight = 2;
   // The turret turns at most this fast, so a watcher sees it swing; it fires within kAimTolerance.
   static constexpr float kTurretDegreesPerSecond = 420;
   static constexpr float kAimTolerance = 5;
@@ -60,6 +63,7 @@ class AutoPilot : public Component {
   Vector3 CombatCourse(const HeroTank& hero, const BaseTank& enemy);
   Vector3 PathCourse(const HeroTank& hero);
   Vector3 AvoidWalls(const HeroTank& hero, Vector3 course);
+  Vector3 AvoidDangers(const HeroTank& hero, Vector3 course) const;
   void WatchProgress(const HeroTank& hero, Vector3 course, float delta);
   void Drive(HeroTank& hero, Vector3 course);
   void AimAndFire(HeroTank& hero, float delta);
