@@ -7,7 +7,8 @@ a level says how it went; the run fails naming every level that no seed won.
     scripts/playability.py GROMBOLT_BINARY CONTENT_FOLDER [--levels NAME ...] [--jobs N]
 
 Without --levels the levels are those of content/project.json whose name is a world name and a number
-(Desert1 ... Pier10); when the build list has none yet, the sandbox stands in for them.
+(Desert1 ... Pier10), and the proving ground; when the build list has no campaign level yet, the
+sandbox stands in for them.
 """
 
 import argparse
@@ -22,17 +23,23 @@ import tempfile
 WORLDS = ("Desert", "Lava", "Snow", "Factory", "Grass", "Island", "Pier")
 SEEDS = (1, 2, 3)
 STAND_IN = "Sandbox"
+# Every enemy kind in one arena: played as well when it is in the build list.
+PROVING = "Proving"
 # A battle gives up after 300 s of game time, which headless takes a few seconds at most; this only
 # catches a game that hangs.
 WALL_SECONDS = 120
 RESULT = re.compile(r"^result: (win|lose) level=(\S+) seed=(\d+) time=(\S+) health=(-?\d+) stars=(\d+)$", re.M)
 
 
-def campaign_levels(content):
+def default_levels(content):
     with open(os.path.join(content, "project.json"), encoding="utf-8") as project:
         scenes = json.load(project).get("scenes", [])
     pattern = re.compile(r"^(%s)[0-9]+$" % "|".join(WORLDS))
-    return [name for name in scenes if pattern.match(name)]
+    levels = [name for name in scenes if pattern.match(name)]
+    if not levels:
+        print("No campaign levels in the build list yet; playing %s in their place." % STAND_IN)
+        levels = [STAND_IN]
+    return levels + ([PROVING] if PROVING in scenes else [])
 
 
 def play(binary, level, seed, data):
@@ -67,10 +74,7 @@ def main():
     parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1)
     arguments = parser.parse_args()
 
-    levels = arguments.levels or campaign_levels(arguments.content)
-    if not levels:
-        print("No campaign levels in the build list yet; playing %s in their place." % STAND_IN)
-        levels = [STAND_IN]
+    levels = arguments.levels or default_levels(arguments.content)
     with tempfile.TemporaryDirectory(prefix="grombolt-playability-") as folder:
         with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, arguments.jobs)) as pool:
             results = dict(pool.map(lambda level: play_level(arguments.binary, level, folder), levels))

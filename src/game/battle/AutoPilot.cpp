@@ -40,12 +40,18 @@ float DeltaDegrees(float from, float to) {
 
 }  // namespace
 
-void AutoPilot::Start() {
-  const ProjectSettings& project = world().project();
-  for (const char* layer : {"Enemy", "Wall", "Default"}) {
-    int index = project.LayerIndex(layer);
-    if (index >= 0) sightMask_.bits |= LayerMask::Of(index).bits;
+LayerMask AutoPilot::MaskOf(std::initializer_list<const char*> layers) const {
+  LayerMask mask;
+  for (const char* layer : layers) {
+    int index = world().project().LayerIndex(layer);
+    if (index >= 0) mask.bits |= LayerMask::Of(index).bits;
   }
+  return mask;
+}
+
+void AutoPilot::Start() {
+  sightMask_ = MaskOf({"Enemy", "Wall", "Default"});
+  shotMask_ = MaskOf({"BulletEnemy"});
   progressMark_ = transform().position();
   AutoplayResult::Watch(world());
 }
@@ -126,7 +132,7 @@ Vector3 AutoPilot::Course(const HeroTank& hero, float delta) {
   } else {
     course = PathCourse(hero);
   }
-  course = AvoidDangers(hero, AvoidWalls(hero, course));
+  course = AvoidDangers(hero, DodgeShots(hero, AvoidWalls(hero, course)));
   WatchProgress(hero, course, delta);
   circleFor_ -= delta;
   return course;
@@ -169,6 +175,30 @@ Vector3 AutoPilot::AvoidWalls(const HeroTank& hero, Vector3 course) {
   }
   Vector3 along = Flat(course - hit.normal * Vector3::Dot(course, hit.normal));
   return along.sqrMagnitude() > 1e-4f ? along.normalized() : course;
+}
+
+// Enemy shots that would pass close by push the tank aside, off their line.
+Vector3 AutoPilot::DodgeShots(const HeroTank& hero, Vector3 course) const {
+  Vector3 at = Flat(hero.transform().position());
+  Vector3 dodge;
+  for (Collider* collider : PhysicsWorld::Of(world()).OverlapSphere(at, kDodgeRadius, shotMask_)) {
+    const Rigidbody* body = collider->attachedRigidbody();
+    if (!body) continue;
+    Vector3 velocity = Flat(body->velocity());
+    float speed = velocity.magnitude();
+    if (speed < 1) continue;
+    Vector3 line = velocity / speed;
+    Vector3 offset = at - Flat(body->transform().position());
+    float ahead = Vector3::Dot(offset, line);
+    if (ahead <= 0) continue;
+    Vector3 aside = offset - line * ahead;
+    float miss = aside.magnitude();
+    if (miss > kDodgeMiss) continue;
+    Vector3 away = miss > 1e-3f ? aside / miss : Vector3{-line.z, 0, line.x} * circleSign_;
+    dodge = dodge + away * (1 - ahead / kDodgeRadius);
+  }
+  if (dodge.sqrMagnitude() < 1e-6f) return course;
+  return (course * 0.3f + dodge.normalized()).normalized();
 }
 
 // Mines and barrels go off under the tank or beside it: the course bends away from those near.

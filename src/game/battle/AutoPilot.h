@@ -1,5 +1,7 @@
 #pragma once
 
+#include <initializer_list>
+
 #include "platform/engine.h"
 #include "platform/physics.h"
 
@@ -35,8 +37,11 @@ class AutoPilot : public Component {
   static constexpr float kLookAhead = 5;
   static constexpr float kFeelerLength = 3;
   // Mines and barrels closer than this push the course away, the more the nearer.
-  static constexpr float kDangerRadius = 3.5f;
-  static constexpr float kDangerWeight = 2;
+  static constexpr float kDangerRadius = 4.5f;
+  static constexpr float kDangerWeight = 3;
+  // Enemy shots within kDodgeRadius whose line passes closer than kDodgeMiss are stepped away from.
+  static constexpr float kDodgeRadius = 9;
+  static constexpr float kDodgeMiss = 2.2f;
   // The turret turns at most this fast, so a watcher sees it swing; it fires within kAimTolerance.
   static constexpr float kTurretDegreesPerSecond = 420;
   static constexpr float kAimTolerance = 5;
@@ -63,6 +68,7 @@ class AutoPilot : public Component {
   Vector3 CombatCourse(const HeroTank& hero, const BaseTank& enemy);
   Vector3 PathCourse(const HeroTank& hero);
   Vector3 AvoidWalls(const HeroTank& hero, Vector3 course);
+  Vector3 DodgeShots(const HeroTank& hero, Vector3 course) const;
   Vector3 AvoidDangers(const HeroTank& hero, Vector3 course) const;
   void WatchProgress(const HeroTank& hero, Vector3 course, float delta);
   void Drive(HeroTank& hero, Vector3 course);
@@ -77,6 +83,7 @@ class AutoPilot : public Component {
   Vector2 AlongAim(const HeroTank& hero) const;
   Vector3 Muzzle(const HeroTank& hero) const;
   float Chance(float least, float most);
+  LayerMask MaskOf(std::initializer_list<const char*> layers) const;
 
   Ref<BaseTank> target_;
   NavPath path_;
@@ -93,6 +100,7 @@ class AutoPilot : public Component {
   float aimDegrees_ = 90;
   bool aimKnown_ = false;
   LayerMask sightMask_;
+  LayerMask shotMask_;
 };
 
 }  // namespace grombolt
