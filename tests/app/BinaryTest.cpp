@@ -63,6 +63,17 @@ TEST_F(BinaryTest, AutoplayPrintsOneResultLineAndQuits) {
   EXPECT_EQ(line[7], "3");
 }
 
+// A scene without a battle never ends one: headless, the bot's run stops a little after the bot would
+// have given up, says why and fails, rather than spinning on forever.
+TEST_F(BinaryTest, AutoplayOnASceneWithoutABattleFails) {
+  Write("project.json", R"({"scenes": ["Empty"]})");
+  Write("scenes/Empty.json", R"({"objects": []})");
+  RunResult run = Grombolt("--autoplay --scene Empty" + Data() + Content());
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_EQ(Count(run.output, "result: "), 0u) << run.output;
+  EXPECT_NE(run.output.find("--autoplay: the scene \"Empty\" has no battle that ended"), std::string::npos) << run.output;
+}
+
 TEST_F(BinaryTest, DemoRunsToItsEndAndCountsRunsAcrossLaunches) {
   RunResult first = Examples("--scene Demo --frames 400 --seed 1" + Data());
   EXPECT_EQ(first.status, 0) << first.output;

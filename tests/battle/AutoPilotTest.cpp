@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -126,6 +127,38 @@ TEST_F(AutoPilotTest, PullsTheTriggerOnlyWithAReloadSlotFree) {
   ASSERT_NE(spy, nullptr);
   EXPECT_GT(spy->pulls, 10);
   EXPECT_EQ(spy->pullsWithoutSlot, 0);
+}
+
+// The result line the referee printed, checked against `pattern`.
+class AutoplayEndTest : public AutoPilotTest {
+ protected:
+  void ExpectLine(const std::string& printed, const std::string& pattern) const {
+    std::string level = battle.world->scenes().activeScene()->name();
+    EXPECT_TRUE(std::regex_match(printed, std::regex("result: " + pattern + "\n"))) << printed;
+    EXPECT_NE(printed.find(" level=" + level + " seed=0 "), std::string::npos) << printed;
+  }
+};
+
+TEST_F(AutoplayEndTest, TheTankDestroyedIsALossWithNoStars) {
+  battle.Read(objects.dump());
+  battle.Step();
+  ::testing::internal::CaptureStdout();
+  GameManager::hero->TakeDamage(100, nullptr);
+  battle.Step(2);
+  std::string printed = ::testing::internal::GetCapturedStdout();
+  EXPECT_TRUE(battle.world->quitRequested());
+  ExpectLine(printed, R"(lose level=\S+ seed=0 time=0\.\d\d health=0 stars=0)");
+}
+
+// A tank without reload slots never fires, so the battle has no end of its own.
+TEST_F(AutoplayEndTest, ABattleWithoutAnEndIsGivenUpAfterFiveMinutes) {
+  Named("HeroTank")["override"] = {{"HeroTank", {{"countBulletsIndependent", 0}}}};
+  ::testing::internal::CaptureStdout();
+  bool ended = PlayFor(AutoplayResult::kGiveUpSeconds + 10);
+  std::string printed = ::testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(ended);
+  EXPECT_NEAR(battle.world->time().time(), AutoplayResult::kGiveUpSeconds, HeadlessWorld::kFrame * 1.5f);
+  ExpectLine(printed, R"(lose level=\S+ seed=0 time=300\.0\d health=5 stars=0)");
 }
 
 TEST(AutoplayResultStars, FollowTheShareOfHealthLeft) {
