@@ -14,6 +14,8 @@ namespace {
 
 // An unreachable enemy is chosen only when no other is left.
 constexpr float kUnreachablePenalty = 1000;
+// A hidden enemy takes no harm: one this much farther away is worth more.
+constexpr float kHiddenPenalty = 30;
 
 bool Breakable(const Object& object) { return object.GetComponent<ExplosionListener>() != nullptr; }
 
@@ -70,7 +72,10 @@ void AutoPilot::LateFrame() {
     Replan(*hero);
     replanIn_ = kReplanSeconds;
   }
-  Drive(*hero, Course(*hero, delta));
+  // Eased toward the course wanted, so that the hull sweeps round instead of snapping about.
+  Vector3 wanted = Course(*hero, delta);
+  course_ = course_ + (wanted - course_) * std::min(1.0f, delta * kSteering);
+  Drive(*hero, course_);
   AimAndFire(*hero, delta);
 }
 
@@ -86,8 +91,9 @@ void AutoPilot::Replan(const HeroTank& hero) {
     float straight = Vector3::Distance(Flat(hero.transform().position()), Flat(enemy->transform().position()));
     float cost = path.corners.empty() ? kUnreachablePenalty * 2 + straight
                                       : path.Length() + (path.complete ? 0 : kUnreachablePenalty);
-    // What can be hit from here now comes first.
+    // What can be hit from here now comes first; an enemy hidden under its cover waits.
     if (InRange(hero, *enemy)) cost = straight;
+    if (enemy->animator && enemy->animator->GetBool("Hided")) cost += kHiddenPenalty;
     if (cost < best) {
       best = cost;
       target_ = enemy;
@@ -122,7 +128,7 @@ bool AutoPilot::Sees(const HeroTank& hero, const BaseTank& enemy) const {
   return hit.object && hit.object->GetComponentInParent<BaseTank>() == &enemy;
 }
 
-Vector3 AutoPilot::Course(const HeroTank& hero, float delta) {
+Vector3 AutoPilot::Course(HeroTank& hero, float delta) {
   Vector3 course;
   if (unstickFor_ > 0) {
     unstickFor_ -= delta;
@@ -139,8 +145,9 @@ Vector3 AutoPilot::Course(const HeroTank& hero, float delta) {
 }
 
 // Circles the enemy so that its shots meet empty ground, drawing nearer from afar and backing off
-// from close by.
-Vector3 AutoPilot::CombatCourse(const HeroTank& hero, const BaseTank& enemy) {
+// from close by — and while every slot reloads, out of its way, so a doorway is not a place to
+// stand and trade shots in.
+Vector3 AutoPilot::CombatCourse(HeroTank& hero, const BaseTank& enemy) {
   if (circleFor_ <= 0) {
     circleSign_ = Chance(0, 1) < 0.5f ? -1.0f : 1.0f;
     circleFor_ = Chance(kShortestCircle, kLongestCircle);
@@ -150,7 +157,7 @@ Vector3 AutoPilot::CombatCourse(const HeroTank& hero, const BaseTank& enemy) {
   if (distance < 1e-3f) return {};
   toward = toward / distance;
   Vector3 around = Vector3{-toward.z, 0, toward.x} * circleSign_;
-  if (distance < kCloseRange) return (around * 0.6f - toward * 0.8f).normalized();
+  if (distance < kCloseRange || !hero.IsAccessShoot(false)) return (around * 0.6f - toward * 0.8f).normalized();
   if (distance > kEngageRange) return (around * 0.6f + toward * 0.8f).normalized();
   return around;
 }
@@ -169,9 +176,10 @@ Vector3 AutoPilot::AvoidWalls(const HeroTank& hero, Vector3 course) {
   Vector3 origin = hero.transform().position() + Vector3{0, 0.6f, 0};
   if (!PhysicsWorld::Of(world()).Raycast(origin, course, hit, kFeelerLength, sightMask_)) return course;
   if (hit.object && hit.object->GetComponentInParent<BaseTank>()) return course;
-  if (target_ && InRange(hero, *target_)) {
+  if (target_ && InRange(hero, *target_) && circleFor_ < kLongestCircle - kShortestCircle) {
+    // Not again at once: in a corner both ways meet a wall, and the tank would shake between them.
     circleSign_ = -circleSign_;
-    circleFor_ = Chance(kShortestCircle, kLongestCircle);
+    circleFor_ = kLongestCircle;
   }
   Vector3 along = Flat(course - hit.normal * Vector3::Dot(course, hit.normal));
   return along.sqrMagnitude() > 1e-4f ? along.normalized() : course;

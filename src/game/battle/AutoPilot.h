@@ -40,8 +40,8 @@ class AutoPilot : public Component {
   static constexpr float kDangerRadius = 4.5f;
   static constexpr float kDangerWeight = 3;
   // Enemy shots within kDodgeRadius whose line passes closer than kDodgeMiss are stepped away from.
-  static constexpr float kDodgeRadius = 9;
-  static constexpr float kDodgeMiss = 2.2f;
+  static constexpr float kDodgeRadius = 12;
+  static constexpr float kDodgeMiss = 2.5f;
   // The turret turns at most this fast, so a watcher sees it swing; it fires within kAimTolerance.
   static constexpr float kTurretDegreesPerSecond = 420;
   static constexpr float kAimTolerance = 5;
@@ -52,6 +52,8 @@ class AutoPilot : public Component {
   static constexpr float kStuckSeconds = 0.8f;
   static constexpr float kStuckDistance = 0.6f;
   static constexpr float kUnstickSeconds = 0.6f;
+  // How quickly the driven course follows the one wanted, per second.
+  static constexpr float kSteering = 20;
   // Screen pixels out from the tank along which a straight aim is given.
   static constexpr float kAimPixels = 200;
 
@@ -64,8 +66,8 @@ class AutoPilot : public Component {
   void Replan(const HeroTank& hero);
   NavPath PathTo(const HeroTank& hero, const BaseTank& enemy);
   // The world course on the ground (x, z) the tank should take this frame.
-  Vector3 Course(const HeroTank& hero, float delta);
-  Vector3 CombatCourse(const HeroTank& hero, const BaseTank& enemy);
+  Vector3 Course(HeroTank& hero, float delta);
+  Vector3 CombatCourse(HeroTank& hero, const BaseTank& enemy);
   Vector3 PathCourse(const HeroTank& hero);
   Vector3 AvoidWalls(const HeroTank& hero, Vector3 course);
   Vector3 DodgeShots(const HeroTank& hero, Vector3 course) const;
@@ -87,6 +89,7 @@ class AutoPilot : public Component {
 
   Ref<BaseTank> target_;
   NavPath path_;
+  Vector3 course_;
   std::size_t corner_ = 0;
   float replanIn_ = 0;
   float remapIn_ = kRemapSeconds;
