@@ -110,8 +110,7 @@ NavPath AutoPilot::PathTo(const HeroTank& hero, const BaseTank& enemy) {
 
 bool AutoPilot::InRange(const HeroTank& hero, const BaseTank& enemy) const {
   float distance = Vector3::Distance(Flat(hero.transform().position()), Flat(enemy.transform().position()));
-  if (hero.typeBullet == HeroTank::TypeBullets::Curve) return distance <= kArcingRange;
-  if (hero.isArcing()) return distance <= kArcingRange && Sees(hero, enemy);
+  if (hero.isArcing()) return distance <= kArcingRange;
   return distance <= kSightRange && Sees(hero, enemy);
 }
 
