@@ -17,6 +17,7 @@
 #include "game/projectiles/Bullet.h"
 #include "game/projectiles/BulletCurve.h"
 #include "game/projectiles/BulletLaser.h"
+#include "game/projectiles/BulletTarget.h"
 #include "physics/Rigidbody.h"
 
 namespace grombolt {
@@ -285,6 +286,19 @@ TEST_F(EnemyTest, TheMortarLobsItsShellOverAWallOntoThePlayersTank) {
   BulletCurve& shell = *world.All<BulletCurve>().front();
   EXPECT_EQ(shell.object().layer(), world.battle.world->project().LayerIndex("BulletEnemyCurve"));
   EXPECT_TRUE(world.StepUntil([&] { return world.hero().countHealth < 10; }, 5));
+}
+
+// The homing tank's shot is the enemy side's: it follows the player's tank when it drives aside.
+TEST_F(EnemyTest, TheHomingTanksShotFollowsThePlayersTankOutOfItsLine) {
+  world.Make({W::Placed("Enemy", "Enemies/EnemyHoming", {0, 0, 0}), W::Placed("HeroTank", "Tanks/Hero", {0, 0, 10})});
+  enemy().moveForce = 0;
+  enemy().needStartReloading = false;
+  world.hero().countHealth = 10;
+  ASSERT_TRUE(world.StepUntil([&] { return !world.All<BulletTarget>().empty(); }, 2));
+  EXPECT_EQ(world.All<BulletTarget>().front()->object().layer(), world.battle.world->project().LayerIndex("BulletEnemy"));
+  enemy().reloadDuration = 100;
+  world.hero().transform().SetPosition({6, 0, 10});
+  EXPECT_TRUE(world.StepUntil([&] { return world.hero().countHealth < 10; }, 5)) << "a straight shot would miss";
 }
 
 TEST_F(EnemyTest, TheFanIsThreeShotsAtTheMuzzlesHeadingPlusAtAndMinusTheVariance) {

@@ -8,6 +8,7 @@
 
 #include "CameraFraming.h"
 #include "LevelCompiler.h"
+#include "SceneEntries.h"
 #include "LevelError.h"
 #include "RunProgram.h"
 
@@ -20,15 +21,6 @@ const std::filesystem::path kFixtures = LEVELC_TEST_CONTENT;
 
 std::string Source(const std::string& map, const std::string& header = "") {
   return "world: Desert\nhero: Tanks/Hero\nseed: 7\n" + header + "map:\n" + map;
-}
-
-const json& Named(const json& scene, const std::string& name) {
-  for (const json& object : scene.at("objects")) {
-    if (object.value("name", "") == name) return object;
-  }
-  static const json kNone;
-  ADD_FAILURE() << "no object \"" << name << "\"";
-  return kNone;
 }
 
 Vector3 PositionOf(const json& object) {
@@ -204,7 +196,11 @@ TEST_F(LevelCompilerTest, ABadSourceIsNamedByLineAndColumn) {
       {"world without a floor", "world: Lava\nhero: Tanks/Hero\nseed: 1\nmap:\n@\n",
        "1:8: the world \"Lava\" has no floor material \"LavaFloor\" in materials.json"},
       {"bad seed", "world: Desert\nhero: Tanks/Hero\nseed: -3\nmap:\n@\n", "3:7: the seed must be a whole number from 0, not \"-3\""},
-      {"unknown key", Source("@\n", "  colour: red\n"), "4:3: unknown header key \"colour\" (world, hero, seed, camera, objects, solid, breakable, map)"},
+      {"unknown key", Source("@\n", "  colour: red\n"), "4:3: unknown header key \"colour\" (world, hero, seed, health, camera, objects, solid, breakable, map)"},
+      {"no health", Source("@\n", "health: 0\n"), "4:9: health must be a whole number from 1 to 99, not \"0\""},
+      {"health past any tank's", Source("@\n", "health: 100\n"), "4:9: health must be a whole number from 1 to 99, not \"100\""},
+      {"health not a number", Source("@\n", "health: lots\n"), "4:9: health must be a whole number from 1 to 99, not \"lots\""},
+      {"health for a hero with no tank", Source("@\n", "health: 3\n"), "4:9: the hero \"Tanks/Hero\" has no tank whose health the level could set"},
       {"key twice", Source("@\n", "seed: 9\n"), "4:1: \"seed\" is set twice (first on line 3)"},
       {"no seed", "world: Desert\nhero: Tanks/Hero\nmap:\n@\n", "3:1: no \"seed:\" in the header (the seed of the level's random tiles)"},
       {"no map", "world: Desert\nhero: Tanks/Hero\nseed: 1\n", "4:1: no \"map:\" in the header (the map, on the lines after \"map:\")"},

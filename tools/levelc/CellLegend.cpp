@@ -11,7 +11,7 @@ const std::map<char, const char*> kPlacedTemplates{
     {kRock, "Arena/Rock"},          {'o', "Arena/Barrel"},        {'~', "Arena/Water"},        {'^', "Shots/Mine"},
     {'t', "Tanks/Target"},        {'1', "Enemies/EnemyTank1"},  {'2', "Enemies/EnemyTank2"}, {'3', "Enemies/EnemyTank3"},
     {'E', "Enemies/EnemyTank"},   {'H', "Enemies/EnemyHiding"}, {'T', "Enemies/Turel"},      {'B', "Enemies/Boss"},
-    {'D', "Enemies/Dron"},
+    {'D', "Enemies/Dron"},         {'M', "Enemies/EnemyHoming"},
 };
 
 constexpr char kStart = '@';

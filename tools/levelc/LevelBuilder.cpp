@@ -6,11 +6,13 @@
 #include "CameraFraming.h"
 #include "SceneWriter.h"
 #include "engine/ContentError.h"
+#include "engine/ComponentKind.h"
 #include "engine/ContentPath.h"
 #include "engine/JsonFile.h"
 #include "engine/TemplateLibrary.h"
 #include "game/arena/TilingScaler.h"
 #include "game/arena/Wall.h"
+#include "game/battle/BaseTank.h"
 
 namespace grombolt {
 namespace {
@@ -238,7 +240,14 @@ json LevelBuilder::Hero() {
   Template hero = Require(source_.hero.text, source_.hero.spot);
   std::size_t row = start_->index / width_;
   std::size_t column = start_->index % width_;
-  return SceneWriter::Entry(LevelObject::CopyOf(kHeroName, hero, CellCentre(row, column)));
+  return SceneWriter::Entry(LevelObject::CopyOf(kHeroName, hero, CellCentre(row, column)), HeroHealth(hero));
+}
+
+json LevelBuilder::HeroHealth(const Template& hero) const {
+  if (!source_.health) return json::object();
+  const BaseTank* tank = hero.root()->GetComponent<BaseTank>();
+  if (!tank) Fail(source_.healthSpot, "the hero \"" + source_.hero.text + "\" has no tank whose health the level could set");
+  return {{tank->kind()->name(), {{"countHealth", *source_.health}}}};
 }
 
 json LevelBuilder::IncludedObjects() {

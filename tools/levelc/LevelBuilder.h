@@ -55,6 +55,8 @@ class LevelBuilder {
   void LinkGates();
   nlohmann::json Ground(const std::string& floorMaterial) const;
   nlohmann::json Hero();
+  // The override that gives the player's tank the level's own full health, if it sets one.
+  nlohmann::json HeroHealth(const Template& hero) const;
   nlohmann::json IncludedObjects();
   void FrameCamera(nlohmann::json& objects) const;
   CameraLimits Limits() const;

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <map>
 #include <sstream>
 
 namespace grombolt {
 namespace {
+
+// More than any tank of the game has: a level that sets more is a slip of the keyboard.
+constexpr int kMostHealth = 99;
 
 const std::vector<HeaderValue> kDefaultSolidTiles{{"Arena/TileSolid", {}}, {"Arena/TileSolid2", {}}};
 const std::vector<HeaderValue> kDefaultBreakableTiles{{"Arena/TileBreakable", {}}, {"Arena/TileBreakable2", {}}};
@@ -71,7 +75,10 @@ class SourceParser {
     } else if (key == "hero") {
       source_.hero = value;
     } else if (key == "seed") {
-      source_.seed = ReadSeed(value);
+      source_.seed = ReadWhole(value, "the seed must be a whole number from 0", 0, std::numeric_limits<std::uint64_t>::max());
+    } else if (key == "health") {
+      source_.health = static_cast<int>(ReadWhole(value, "health must be a whole number from 1 to " + std::to_string(kMostHealth), 1, kMostHealth));
+      source_.healthSpot = value.spot;
     } else if (key == "camera") {
       source_.camera = ReadCamera(value);
     } else if (key == "objects") {
@@ -81,17 +88,17 @@ class SourceParser {
     } else if (key == "breakable") {
       source_.breakableTiles = Words(value);
     } else {
-      Fail(keySpot, "unknown header key \"" + key + "\" (world, hero, seed, camera, objects, solid, breakable, map)");
+      Fail(keySpot, "unknown header key \"" + key + "\" (world, hero, seed, health, camera, objects, solid, breakable, map)");
     }
   }
 
-  std::uint64_t ReadSeed(const HeaderValue& value) const {
-    std::uint64_t seed = 0;
-    auto [end, error] = std::from_chars(value.text.data(), value.text.data() + value.text.size(), seed);
-    if (error != std::errc() || end != value.text.data() + value.text.size()) {
-      Fail(value.spot, "the seed must be a whole number from 0, not \"" + value.text + "\"");
+  std::uint64_t ReadWhole(const HeaderValue& value, const std::string& rule, std::uint64_t least, std::uint64_t most) const {
+    std::uint64_t whole = 0;
+    auto [end, error] = std::from_chars(value.text.data(), value.text.data() + value.text.size(), whole);
+    if (error != std::errc() || end != value.text.data() + value.text.size() || whole < least || whole > most) {
+      Fail(value.spot, rule + ", not \"" + value.text + "\"");
     }
-    return seed;
+    return whole;
   }
 
   CameraLimits ReadCamera(const HeaderValue& value) const {

@@ -42,6 +42,9 @@ struct LevelSource {
   HeaderValue world;
   HeaderValue hero;
   std::uint64_t seed = 0;
+  // The player's tank's full health, when the level sets it: how forgiving the level's stars are.
+  std::optional<int> health;
+  SourceSpot healthSpot;
   std::optional<CameraLimits> camera;
   std::optional<HeaderValue> objects;
   std::vector<HeaderValue> solidTiles;
