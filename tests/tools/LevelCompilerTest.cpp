@@ -201,6 +201,8 @@ TEST_F(LevelCompilerTest, ABadSourceIsNamedByLineAndColumn) {
       {"health past any tank's", Source("@\n", "health: 100\n"), "4:9: health must be a whole number from 1 to 99, not \"100\""},
       {"health not a number", Source("@\n", "health: lots\n"), "4:9: health must be a whole number from 1 to 99, not \"lots\""},
       {"health for a hero with no tank", Source("@\n", "health: 3\n"), "4:9: the hero \"Tanks/Hero\" has no tank whose health the level could set"},
+      {"a prop in a world without one", Source("@%\n"),
+       "5:2: the world \"Desert\" has no Prop (no Arena/Worlds/Desert/Prop.json in content/templates)"},
       {"key twice", Source("@\n", "seed: 9\n"), "4:1: \"seed\" is set twice (first on line 3)"},
       {"no seed", "world: Desert\nhero: Tanks/Hero\nmap:\n@\n", "3:1: no \"seed:\" in the header (the seed of the level's random tiles)"},
       {"no map", "world: Desert\nhero: Tanks/Hero\nseed: 1\n", "4:1: no \"map:\" in the header (the map, on the lines after \"map:\")"},
