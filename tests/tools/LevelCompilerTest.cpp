@@ -136,6 +136,22 @@ TEST_F(LevelCompilerTest, GatesStandInTheWallTheirDoorsSlideIntoAndShareTheirLet
   EXPECT_EQ(Named(scene, "GateButton-2")["override"]["ButtonForGates"]["gates"], (json{{{"object", "Gate-3"}}}));
 }
 
+// The fixture's Snow has a prop and nothing else of its own.
+TEST_F(LevelCompilerTest, AWorldsOwnPiecesComeFirstAndThePlainArenasStandInForWhatItLacks) {
+  json scene = Compile("world: Snow\nhero: Tanks/Hero\nseed: 7\nmap:\n@~%&\n");
+  const struct {
+    const char* name;
+    const char* source;
+  } placed[] = {
+      {"Water-1", "Arena/Water"},             // no liquid of its own
+      {"Prop-1", "Arena/Worlds/Snow/Prop"},
+      {"Prop-2", "Arena/Worlds/Snow/Prop"},   // no second prop: the first stands in
+  };
+  for (const auto& p : placed) EXPECT_EQ(Named(scene, p.name).value("template", ""), p.source) << p.name;
+  EXPECT_FALSE(Named(scene, "Prop-1").value("rotation", json{0, 0, 0}) == (json{0, 0, 0})) << "props turn at random";
+  for (const json& object : scene.at("objects")) EXPECT_NE(object.value("name", ""), "WorldLook") << "no look of its own";
+}
+
 TEST_F(LevelCompilerTest, TheSameSeedBuildsTheSameScene) {
   std::string map = "##########\n#@......+#\n##########\n";
   json first = Compile(Source(map));

@@ -62,7 +62,7 @@ json LevelBuilder::Build() {
   objects.push_back(Ground(floor));
   // The world's light, sky, shadows and music, set when the battle starts.
   if (std::string look = WorldPiece("Look"); !look.empty()) {
-    objects.push_back(SceneWriter::Entry(LevelObject::CopyOf("WorldLook", world_.templates().Get(look, TemplateSource::Templates))));
+    objects.push_back(SceneWriter::Entry(LevelObject::CopyOf("WorldLook", Require(look, source_.world.spot))));
   }
   for (json& placed : objects_) objects.push_back(std::move(placed));
   objects.push_back(Hero());
