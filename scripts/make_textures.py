@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the arena's pictures under content/resources/Textures/: the per-world shadows of barrels
-and robots, the tile faces, the water and the gate's stripes.
+and robots, the tile faces, each world's floor and liquid, the water and the gate's stripes.
 
 Everything is drawn from formulas and a fixed seed, so running it again gives the same files.
 Detail pictures are grey and take their colour from the material that uses them.
@@ -29,6 +29,8 @@ SHADOW_SIZE = 64
 SHADOW_ALPHA = 0.62
 TILE_SIZE = 128
 WATER_SIZE = 128
+# A floor's picture spans 25 by 25 cells of the map: its marks are drawn large to read at that scale.
+FLOOR_SIZE = 256
 
 
 def write_png(path, width, height, pixels):
@@ -232,6 +234,161 @@ def water():
     return picture(WATER_SIZE, shade)
 
 
+# Floors: grey detail, each world's material gives the colour -----------------------------------
+
+def sand_dunes():
+    """Long wind ripples over soft dunes."""
+    noise = value_noise(61, 6)
+    fine = value_noise(62, 32)
+
+    def shade(u, v):
+        ripple = math.sin(2 * math.pi * (12 * v + 3 * noise(u, v)))
+        return grey(200 + 22 * ripple * noise(u, v) + 20 * fine(u, v) + 14 * noise(v, u))
+
+    return picture(FLOOR_SIZE, shade)
+
+
+def basalt():
+    """Dark cooled rock broken into plates by narrow cracks."""
+    noise = value_noise(63, 10)
+    rng = random.Random(64)
+    seeds = [(rng.random(), rng.random()) for _ in range(26)]
+
+    def shade(u, v):
+        near = sorted(min(math.hypot((u - x + dx) % 1.0 - dx, (v - y + dy) % 1.0 - dy) for dx in (0, 1) for dy in (0, 1))
+                      for x, y in seeds)
+        crack = smoothstep((near[1] - near[0]) / 0.02)
+        return grey((120 + 60 * noise(u, v)) * (0.45 + 0.55 * crack))
+
+    return picture(FLOOR_SIZE, shade)
+
+
+def snow_drifts():
+    """Bright snow with soft blue-grey hollows where the wind scoured it."""
+    noise = value_noise(65, 5)
+    fine = value_noise(66, 24)
+
+    def shade(u, v):
+        return grey(205 + 35 * smoothstep(noise(u, v)) + 12 * fine(u, v))
+
+    return picture(FLOOR_SIZE, shade)
+
+
+def floor_plates():
+    """Square steel plates with seams and a tread of raised diamonds."""
+    noise = value_noise(67, 8)
+
+    def shade(u, v):
+        pu, pv = (u * 5) % 1.0, (v * 5) % 1.0
+        seam = smoothstep(min(pu, pv, 1 - pu, 1 - pv) / 0.04)
+        tu, tv = (u * 40) % 1.0, (v * 40) % 1.0
+        tread = 1.0 if abs(tu - 0.5) + abs(tv - 0.5) < 0.22 else 0.92
+        return grey((175 + 30 * noise(u, v)) * tread * (0.5 + 0.5 * seam))
+
+    return picture(FLOOR_SIZE, shade)
+
+
+def meadow():
+    """Grass in patches of darker and lighter green, with blades as fine grain."""
+    noise = value_noise(68, 7)
+    fine = value_noise(69, 64)
+
+    def shade(u, v):
+        return grey(160 + 60 * noise(u, v) + 35 * (fine(u, v) - 0.5))
+
+    return picture(FLOOR_SIZE, shade)
+
+
+def beach():
+    """Fine pale sand, wet darker in broad bands, dotted with shells."""
+    noise = value_noise(70, 5)
+    fine = value_noise(71, 48)
+    rng = random.Random(72)
+    shells = [(rng.random(), rng.random()) for _ in range(40)]
+
+    def shade(u, v):
+        level = 210 + 25 * noise(u, v) + 18 * fine(u, v)
+        if min(math.hypot(u - x, v - y) for x, y in shells) < 0.006:
+            level = 250
+        return grey(level)
+
+    return picture(FLOOR_SIZE, shade)
+
+
+def planks():
+    """Deck planks, their ends staggered, with grain between the gaps."""
+    noise = value_noise(73, 16)
+    rng = random.Random(74)
+    shifts = [rng.random() for _ in range(20)]
+    tones = [0.85 + 0.15 * rng.random() for _ in range(20)]
+
+    def shade(u, v):
+        row = int(v * 20)
+        along = (u * 2 + shifts[row]) % 1.0
+        gap = smoothstep(min(v * 20 % 1.0, 1 - v * 20 % 1.0) / 0.08) * smoothstep(min(along, 1 - along) / 0.01)
+        grain = 0.9 + 0.1 * math.sin(300 * v + 6 * noise(u, v))
+        return grey(200 * tones[row] * grain * (0.35 + 0.65 * gap))
+
+    return picture(FLOOR_SIZE, shade)
+
+
+FLOORS = {"Desert": sand_dunes, "Lava": basalt, "Snow": snow_drifts, "Factory": floor_plates, "Grass": meadow,
+          "Island": beach, "Pier": planks}
+
+
+# Liquids -----------------------------------------------------------------------------------------
+
+def lava():
+    """Molten rock: bright veins between dark floating crust, in colour, for an unlit material."""
+    noise = value_noise(81, 6)
+    fine = value_noise(82, 16)
+
+    def shade(u, v):
+        heat = smoothstep((0.5 * noise(u, v) + 0.5 * fine(u, v) - 0.35) / 0.35)
+        return (120 + 135 * heat, 20 + 170 * heat * heat, 10 + 60 * heat ** 4, 255)
+
+    return picture(WATER_SIZE, shade)
+
+
+def quicksand():
+    """Sucking sand in slow rings, darker than the dunes around it."""
+    noise = value_noise(83, 8)
+
+    def shade(u, v):
+        ring = math.sin(2 * math.pi * (4 * u + 4 * v + 2 * noise(u, v)))
+        return grey(150 + 25 * ring + 30 * noise(u, v))
+
+    return picture(WATER_SIZE, shade)
+
+
+def ice():
+    """Clear ice with white cracks and a faint frost."""
+    noise = value_noise(84, 8)
+    fine = value_noise(85, 32)
+
+    def shade(u, v):
+        crack = 1 - smoothstep(abs(noise(u, v) - 0.5) / 0.025)
+        return (150 + 40 * fine(u, v) + 100 * crack, 200 + 30 * fine(u, v) + 55 * crack, 235 + 20 * crack, 255)
+
+    return picture(WATER_SIZE, shade)
+
+
+def oil():
+    """Black oil with rainbow sheen that drifts over it."""
+    noise = value_noise(86, 6)
+
+    def shade(u, v):
+        phase = 2 * math.pi * (3 * noise(u, v) + u)
+        sheen = smoothstep((noise(v, u) - 0.55) / 0.3)
+        return (25 + 70 * sheen * (0.5 + 0.5 * math.sin(phase)), 22 + 70 * sheen * (0.5 + 0.5 * math.sin(phase + 2.1)),
+                30 + 80 * sheen * (0.5 + 0.5 * math.sin(phase + 4.2)), 255)
+
+    return picture(WATER_SIZE, shade)
+
+
+LIQUIDS = {"Lava": lava, "Quicksand": quicksand, "Ice": ice, "Oil": oil}
+
+
 def hazard_stripes():
     """Diagonal yellow and black bands, a warning that the block moves."""
     def shade(u, v):
@@ -254,6 +411,10 @@ def main():
                              ("Crate", crate, TILE_SIZE), ("Cracked", cracked_block, TILE_SIZE),
                              ("TileShadow", tile_shadow, 64)):
         write_png(textures / "Tiles" / (name + ".png"), size, size, make())
+    for world, make in FLOORS.items():
+        write_png(textures / "Floors" / (world + ".png"), FLOOR_SIZE, FLOOR_SIZE, make())
+    for name, make in LIQUIDS.items():
+        write_png(textures / "Liquids" / (name + ".png"), WATER_SIZE, WATER_SIZE, make())
     write_png(textures / "Water.png", WATER_SIZE, WATER_SIZE, water())
     write_png(textures / "Hazard.png", 64, 64, hazard_stripes())
 

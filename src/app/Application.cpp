@@ -24,6 +24,10 @@ namespace {
 
 constexpr int kBadInput = 2;
 constexpr double kFrameSeconds = 1.0 / 60;
+// The bot gives up a battle after 300 s of game time and says so; a scene that is still running a
+// little later has no battle for it to play.
+constexpr float kAutoplayLastSeconds = 310;
+constexpr int kNoBattle = 1;
 
 // A command-line value that only the loaded project can refuse, such as a scene it does not list.
 class LaunchError : public std::runtime_error {
@@ -75,6 +79,7 @@ std::optional<LaunchOptions> ParseCommandLine(int argc, char** argv, const std::
   cli.add_flag("--touch", options.touch, "The mouse acts as a finger; the game takes its touch paths");
   cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame (needs --frames)");
   cli.add_option("--input-script", options.inputScript, "Replay timed input from this file")->check(CLI::ExistingFile);
+  cli.add_flag("--autoplay", options.autoplay, "A bot drives the player's tank and prints the battle's result");
   try {
     cli.parse(argc, argv);
     if (options.screenshot && (!options.frames || options.headless)) {
@@ -146,7 +151,7 @@ int Application::Run() {
   }
   int status = 0;
   try {
-    RunFrames(*world);
+    status = RunFrames(*world);
   } catch (const ContentError& e) {
     // Content loaded during play, such as a resource, is as bad as content loaded at the start; what
     // the player did until then is saved all the same.
@@ -186,6 +191,7 @@ MediaOptions Application::MediaOptionsFor() const {
   media.height = options_.windowHeight;
   media.fullscreen = options_.fullscreen;
   media.touch = options_.touch;
+  media.autoplay = options_.autoplay;
   media.vsync = !options_.frames;
   if (options_.inputScript) media.inputScript = *options_.inputScript;
   media.soundFolder = GROMBOLT_SOUND_DIR;
@@ -193,14 +199,23 @@ MediaOptions Application::MediaOptionsFor() const {
   return media;
 }
 
-void Application::RunFrames(World& world) {
+int Application::RunFrames(World& world) {
   if (options_.frames) {
     // Counted frames run as fast as they can, each one 1/60 s long: repeatable for tests.
     for (int i = 0; i < *options_.frames && !world.quitRequested(); ++i) {
       if (options_.screenshot && i + 1 == *options_.frames) Media::RequestScreenshot(world, *options_.screenshot);
       world.Step(kFrameSeconds);
     }
-    return;
+    return 0;
+  }
+  if (options_.autoplay && options_.headless) {
+    // Nobody watches: the bot's battle runs as fast as the machine allows until it ends.
+    while (!world.quitRequested() && world.time().time() < kAutoplayLastSeconds) world.Step(kFrameSeconds);
+    if (!world.quitRequested()) {
+      Log::Error("--autoplay: the scene \"" + options_.scene + "\" has no battle that ended");
+      return kNoBattle;
+    }
+    return 0;
   }
   auto last = std::chrono::steady_clock::now();
   while (!world.quitRequested()) {
@@ -211,6 +226,7 @@ void Application::RunFrames(World& world) {
     int rate = Media::TargetFrameRate(world);
     if (rate > 0) std::this_thread::sleep_until(now + std::chrono::duration<double>(1.0 / rate));
   }
+  return 0;
 }
 
 }  // namespace grombolt

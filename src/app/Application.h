@@ -18,7 +18,8 @@ using RegisterKinds = void (*)(ComponentRegistry& registry);
 // project and the first scene, and runs the frame loop until asked to quit or out of frames.
 class Application {
  public:
-  // Exit status: 0 for a clean run, 2 for bad input (command line, content, data folder).
+  // Exit status: 0 for a clean run, 2 for bad input (command line, content, data folder), 1 for
+  // --autoplay on a scene with no battle that ends.
   // `contentFolder` is where content is read from unless --content names another.
   static int Main(int argc, char** argv, RegisterKinds registerKinds, const std::filesystem::path& contentFolder);
 
@@ -27,7 +28,8 @@ class Application {
       : options_(std::move(options)), registerKinds_(registerKinds) {}
   int Run();
   std::unique_ptr<World> MakeWorld();
-  void RunFrames(World& world);
+  // The exit status of the run: 1 when --autoplay found no battle that ended.
+  int RunFrames(World& world);
   MediaOptions MediaOptionsFor() const;
 
   LaunchOptions options_;

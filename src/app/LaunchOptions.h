@@ -21,6 +21,7 @@ struct LaunchOptions {
   bool touch = false;
   std::optional<std::string> screenshot;  // a PNG written after the last of --frames
   std::optional<std::string> inputScript;
+  bool autoplay = false;
 };
 
 }  // namespace grombolt

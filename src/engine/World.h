@@ -102,6 +102,8 @@ class World {
   const ProjectSettings& project() const { return settings_.project; }
   const std::filesystem::path& contentFolder() const { return settings_.contentFolder; }
   const std::filesystem::path& dataFolder() const { return settings_.dataFolder; }
+  // The seed the random source started from, to repeat a run.
+  std::uint64_t seed() const { return settings_.seed; }
   // The component kinds content may name: registered once, by whoever makes the world, before
   // anything is loaded.
   ComponentRegistry& registry() { return *registry_; }

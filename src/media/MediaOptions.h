@@ -13,6 +13,8 @@ struct MediaOptions {
   bool fullscreen = false;
   // The mouse acts as a finger and the game takes its touch paths.
   bool touch = false;
+  // A bot drives the player's tank.
+  bool autoplay = false;
   // Off for counted frames, which run as fast as they can.
   bool vsync = true;
   std::optional<std::filesystem::path> inputScript;

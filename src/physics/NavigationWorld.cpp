@@ -21,6 +21,13 @@ namespace {
 constexpr int kMaxAgents = 128;
 constexpr float kMaxAgentRadius = 3;
 const float kSearchBox[3] = {2, 4, 2};
+constexpr int kQueryNodes = 2048;
+constexpr int kMaxPathPolygons = 256;
+constexpr int kMaxPathCorners = 64;
+// How far beside the mesh a path's ends may lie: a tank's centre stands off the eroded mesh when
+// it touches a wall.
+constexpr float kPathEndReach = 2;
+constexpr float kFarGoalReach = 12;
 
 struct CrowdDeleter {
   void operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
@@ -40,7 +47,21 @@ float PathLength(const dtCrowdAgent& agent) {
   return length;
 }
 
+bool StaticCollider(const Collider& collider) { return !collider.attachedRigidbody(); }
+
 }  // namespace
+
+float NavPath::Length() const {
+  float length = 0;
+  for (std::size_t i = 1; i < corners.size(); ++i) length += Vector3::Distance(corners[i - 1], corners[i]);
+  return length;
+}
+
+// A mesh made for path queries, with its own query object.
+struct PathMesh {
+  std::shared_ptr<dtNavMesh> mesh;
+  std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
+};
 
 struct NavigationWorld::Impl {
   std::map<std::string, std::shared_ptr<dtNavMesh>> cache;
@@ -49,6 +70,7 @@ struct NavigationWorld::Impl {
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
   std::vector<NavMeshAgent*> agents;
+  std::map<std::pair<std::string, float>, PathMesh> pathMeshes;
 
   bool Nearest(Vector3 point, const float* extents, dtPolyRef& polygon, float* nearest) const {
     if (!query) return false;
@@ -81,11 +103,11 @@ NavigationWorld::NavigationWorld(World& world) : world_(world), impl_(std::make_
 
 NavigationWorld::~NavigationWorld() = default;
 
-NavGeometry NavigationWorld::CollectGeometry() const {
+NavGeometry NavigationWorld::CollectGeometry(const std::function<bool(const Collider&)>& blocks) const {
   NavGeometry geometry;
   for (Collider* collider : world_.FindAll<Collider>()) {
-    if (collider->isTrigger || collider->attachedRigidbody() || !collider->isActiveAndEnabled() ||
-        !settings_.layers.Contains(collider->object().layer())) {
+    if (collider->isTrigger || !collider->isActiveAndEnabled() || !settings_.layers.Contains(collider->object().layer()) ||
+        !blocks(*collider)) {
       continue;
     }
     const Transform& placement = collider->transform();
@@ -103,11 +125,11 @@ bool NavigationWorld::EnsureMesh() {
   for (NavMeshAgent* agent : impl_->agents) agent->crowdIndex_ = -1;
   impl_->sceneOfMesh = name;
   auto& cached = impl_->cache[name];
-  if (!cached) cached = NavMeshBuilder::Build(CollectGeometry(), settings_);
+  if (!cached) cached = NavMeshBuilder::Build(CollectGeometry(StaticCollider), settings_);
   impl_->mesh = cached;
   impl_->query.reset(dtAllocNavMeshQuery());
   impl_->crowd.reset(dtAllocCrowd());
-  if (!impl_->mesh || dtStatusFailed(impl_->query->init(impl_->mesh.get(), 2048)) ||
+  if (!impl_->mesh || dtStatusFailed(impl_->query->init(impl_->mesh.get(), kQueryNodes)) ||
       !impl_->crowd->init(kMaxAgents, kMaxAgentRadius, impl_->mesh.get())) {
     impl_->query.reset();
     return false;
@@ -124,6 +146,58 @@ bool NavigationWorld::SamplePosition(Vector3 point, float range, Vector3& onMesh
   onMesh = {nearest[0], nearest[1], nearest[2]};
   return (onMesh - point).magnitude() <= range * 1.7321f;
 }
+
+NavPath NavigationWorld::FindPath(Vector3 from, Vector3 to, const PathRules& rules) {
+  SceneInstance* scene = world_.scenes().activeScene();
+  PathMesh& built = impl_->pathMeshes[{scene ? scene->name() : "", rules.radius}];
+  if (!built.mesh) {
+    NavMeshSettings settings = settings_;
+    settings.agentRadius = rules.radius;
+    built.mesh = NavMeshBuilder::Build(CollectGeometry(rules.blocks ? rules.blocks : StaticCollider), settings);
+    built.query.reset(dtAllocNavMeshQuery());
+    if (!built.mesh || dtStatusFailed(built.query->init(built.mesh.get(), kQueryNodes))) built.query.reset();
+  }
+  NavPath path;
+  if (!built.query) return path;
+  const dtNavMeshQuery& query = *built.query;
+  dtQueryFilter filter;
+  const float reach[3] = {rules.radius + kPathEndReach, 4, rules.radius + kPathEndReach};
+  const float start[3] = {from.x, from.y, from.z};
+  const float goal[3] = {to.x, to.y, to.z};
+  dtPolyRef startPolygon = 0;
+  dtPolyRef goalPolygon = 0;
+  float startPoint[3];
+  float goalPoint[3];
+  if (dtStatusFailed(query.findNearestPoly(start, reach, &filter, &startPolygon, startPoint)) || startPolygon == 0) return path;
+  bool goalOnMesh = dtStatusSucceed(query.findNearestPoly(goal, reach, &filter, &goalPolygon, goalPoint)) && goalPolygon != 0;
+  if (!goalOnMesh) {
+    // A goal inside something solid: head for the mesh nearest to it.
+    const float wide[3] = {kFarGoalReach, 4, kFarGoalReach};
+    if (dtStatusFailed(query.findNearestPoly(goal, wide, &filter, &goalPolygon, goalPoint)) || goalPolygon == 0) return path;
+  }
+  dtPolyRef polygons[kMaxPathPolygons];
+  int polygonCount = 0;
+  dtStatus found = query.findPath(startPolygon, goalPolygon, startPoint, goalPoint, &filter, polygons, &polygonCount,
+                                  kMaxPathPolygons);
+  if (dtStatusFailed(found) || polygonCount == 0) return path;
+  path.complete = goalOnMesh && !dtStatusDetail(found, DT_PARTIAL_RESULT) && polygons[polygonCount - 1] == goalPolygon;
+  float end[3];
+  if (path.complete) {
+    std::copy(goalPoint, goalPoint + 3, end);
+  } else if (dtStatusFailed(query.closestPointOnPoly(polygons[polygonCount - 1], goal, end, nullptr))) {
+    return path;
+  }
+  float corners[kMaxPathCorners * 3];
+  int cornerCount = 0;
+  if (dtStatusFailed(query.findStraightPath(startPoint, end, polygons, polygonCount, corners, nullptr, nullptr,
+                                            &cornerCount, kMaxPathCorners))) {
+    return path;
+  }
+  for (int i = 0; i < cornerCount; ++i) path.corners.push_back({corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]});
+  return path;
+}
+
+void NavigationWorld::ForgetPathMeshes() { impl_->pathMeshes.clear(); }
 
 void NavigationWorld::AgentEnabled(NavMeshAgent& agent) {
   if (std::find(impl_->agents.begin(), impl_->agents.end(), &agent) == impl_->agents.end()) {

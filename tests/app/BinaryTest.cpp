@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -43,6 +44,35 @@ class BinaryTest : public ::testing::Test {
 
   std::filesystem::path folder_;
 };
+
+// Under --autoplay the bot plays the battle to its end, as fast as it can, and the game says how it
+// went in one line of its own and quits cleanly.
+TEST_F(BinaryTest, AutoplayPrintsOneResultLineAndQuits) {
+  RunResult run = Grombolt("--autoplay --scene Sandbox --seed 2" + Data());
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(Count(run.output, "result: "), 1u) << run.output;
+  std::smatch line;
+  ASSERT_TRUE(std::regex_search(run.output, line, std::regex(R"((^|\n)result: (win|lose) level=(\w+) seed=(\d+) time=(\d+\.\d\d) health=(\d+) stars=(\d)\n)")))
+      << run.output;
+  EXPECT_EQ(line[2], "win");
+  EXPECT_EQ(line[3], "Sandbox");
+  EXPECT_EQ(line[4], "2");
+  EXPECT_GT(std::stof(line[5]), 0);
+  // The sandbox's targets never fire back: the tank ends at full health, worth three stars.
+  EXPECT_EQ(line[6], "5");
+  EXPECT_EQ(line[7], "3");
+}
+
+// A scene without a battle never ends one: headless, the bot's run stops a little after the bot would
+// have given up, says why and fails, rather than spinning on forever.
+TEST_F(BinaryTest, AutoplayOnASceneWithoutABattleFails) {
+  Write("project.json", R"({"scenes": ["Empty"]})");
+  Write("scenes/Empty.json", R"({"objects": []})");
+  RunResult run = Grombolt("--autoplay --scene Empty" + Data() + Content());
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_EQ(Count(run.output, "result: "), 0u) << run.output;
+  EXPECT_NE(run.output.find("--autoplay: the scene \"Empty\" has no battle that ended"), std::string::npos) << run.output;
+}
 
 TEST_F(BinaryTest, DemoRunsToItsEndAndCountsRunsAcrossLaunches) {
   RunResult first = Examples("--scene Demo --frames 400 --seed 1" + Data());

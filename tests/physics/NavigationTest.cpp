@@ -63,5 +63,62 @@ TEST_F(NavigationTest, SceneWithoutGroundHasNoMeshAndAgentsStandStill) {
   EXPECT_TRUE(log.Contains("No navigation mesh"));
 }
 
+// A floor with a wall across it that leaves a gap at one end only.
+class PathQueryTest : public NavigationTest {
+ protected:
+  void SetUp() override {
+    NavigationTest::SetUp();
+    Box("Floor", {0, -0.5f, 0}, {24, 1, 24});
+    Box("Wall", {0, 1, -2}, {1, 2, 20});
+  }
+  NavPath Find(Vector3 from, Vector3 to, PathRules rules = {}) {
+    return NavigationWorld::Of(*world).FindPath(from, to, rules);
+  }
+};
+
+TEST_F(PathQueryTest, CornersLeadRoundTheWallThroughItsGapWithTheClearanceAsked) {
+  for (float radius : {0.5f, 1.5f}) {
+    NavPath path = Find({-6, 0, -4}, {6, 0, -4}, {radius, {}});
+    ASSERT_GE(path.corners.size(), 3u) << "radius " << radius;
+    EXPECT_TRUE(path.complete);
+    EXPECT_NEAR(path.corners.front().x, -6, 0.3f);
+    EXPECT_NEAR(path.corners.back().x, 6, 0.3f);
+    float farthest = 0;
+    for (Vector3 corner : path.corners) farthest = std::max(farthest, corner.z);
+    // The wall ends at z = 8 and the yard at 12: the way turns in the gap, kept off the wall's end.
+    EXPECT_GT(farthest, 8 + radius - 0.3f) << "radius " << radius;
+    EXPECT_LT(farthest, 12 - radius + 0.3f) << "radius " << radius;
+    EXPECT_GT(path.Length(), 24);
+  }
+}
+
+TEST_F(PathQueryTest, AColliderTheRulesLetThroughIsNoObstacle) {
+  Box("Plug", {0, 1, 10}, {1, 2, 4});
+  EXPECT_FALSE(Find({-6, 0, -4}, {6, 0, -4}).complete) << "the plugged gap still lets the way through";
+  PathRules rules{0.5f, [](const Collider& collider) { return collider.object().name() != "Plug"; }};
+  NavigationWorld::Of(*world).ForgetPathMeshes();
+  NavPath through = Find({-6, 0, -4}, {6, 0, -4}, rules);
+  EXPECT_TRUE(through.complete);
+}
+
+TEST_F(PathQueryTest, AGoalOutOfReachGivesTheWayToTheNearestPoint) {
+  Box("Plug", {0, 1, 10}, {1, 2, 4});
+  NavPath path = Find({-6, 0, -4}, {6, 0, -4});
+  EXPECT_FALSE(path.complete);
+  ASSERT_FALSE(path.corners.empty());
+  EXPECT_LT(path.corners.back().x, 0) << "the way ends on the start's side of the wall";
+  EXPECT_TRUE(Find({50, 0, 50}, {6, 0, -4}).corners.empty()) << "a start off the mesh has no way";
+}
+
+TEST_F(PathQueryTest, ForgettingTheMeshesPlansOnTheArenaAsItIsNow) {
+  Object& plug = Box("Plug", {0, 1, 10}, {1, 2, 4});
+  EXPECT_FALSE(Find({-6, 0, -4}, {6, 0, -4}).complete);
+  world->Destroy(plug);
+  world->Step(1.0 / 60);
+  EXPECT_FALSE(Find({-6, 0, -4}, {6, 0, -4}).complete) << "the mesh is kept until it is forgotten";
+  NavigationWorld::Of(*world).ForgetPathMeshes();
+  EXPECT_TRUE(Find({-6, 0, -4}, {6, 0, -4}).complete);
+}
+
 }  // namespace
 }  // namespace grombolt::test

@@ -57,7 +57,7 @@ TEST_F(CompiledLevel, TheSandboxHasItsWallsUnderOneBoxEach) {
 TEST_F(CompiledLevel, TheProvingGroundHoldsEveryEnemyAndItsGateOpensFromTheButton) {
   Load("Proving");
   for (const char* placed : {"EnemyTank1-1", "EnemyTank2-1", "EnemyTank3-1", "EnemyTank-1", "EnemyHiding-1", "Turel-1",
-                             "Boss-1", "Dron-1", "EnemyHoming-1", "Barrel-5", "Mine-1", "Water-1", "Rock-1"}) {
+                             "Boss-1", "Dron-1", "EnemyHoming-1", "Barrel-5", "Mine-1", "Liquid-1", "Rock-1"}) {
     EXPECT_NE(battle.world->Find(placed), nullptr) << placed;
   }
   EXPECT_FALSE(battle.world->FindAll<TileDestroy>().empty()) << "breakable walls";

@@ -136,6 +136,22 @@ TEST_F(LevelCompilerTest, GatesStandInTheWallTheirDoorsSlideIntoAndShareTheirLet
   EXPECT_EQ(Named(scene, "GateButton-2")["override"]["ButtonForGates"]["gates"], (json{{{"object", "Gate-3"}}}));
 }
 
+// The fixture's Snow has a prop and nothing else of its own.
+TEST_F(LevelCompilerTest, AWorldsOwnPiecesComeFirstAndThePlainArenasStandInForWhatItLacks) {
+  json scene = Compile("world: Snow\nhero: Tanks/Hero\nseed: 7\nmap:\n@~%&\n");
+  const struct {
+    const char* name;
+    const char* source;
+  } placed[] = {
+      {"Water-1", "Arena/Water"},             // no liquid of its own
+      {"Prop-1", "Arena/Worlds/Snow/Prop"},
+      {"Prop-2", "Arena/Worlds/Snow/Prop"},   // no second prop: the first stands in
+  };
+  for (const auto& p : placed) EXPECT_EQ(Named(scene, p.name).value("template", ""), p.source) << p.name;
+  EXPECT_FALSE(Named(scene, "Prop-1").value("rotation", json{0, 0, 0}) == (json{0, 0, 0})) << "props turn at random";
+  for (const json& object : scene.at("objects")) EXPECT_NE(object.value("name", ""), "WorldLook") << "no look of its own";
+}
+
 TEST_F(LevelCompilerTest, TheSameSeedBuildsTheSameScene) {
   std::string map = "##########\n#@......+#\n##########\n";
   json first = Compile(Source(map));
@@ -201,6 +217,8 @@ TEST_F(LevelCompilerTest, ABadSourceIsNamedByLineAndColumn) {
       {"health past any tank's", Source("@\n", "health: 100\n"), "4:9: health must be a whole number from 1 to 99, not \"100\""},
       {"health not a number", Source("@\n", "health: lots\n"), "4:9: health must be a whole number from 1 to 99, not \"lots\""},
       {"health for a hero with no tank", Source("@\n", "health: 3\n"), "4:9: the hero \"Tanks/Hero\" has no tank whose health the level could set"},
+      {"a prop in a world without one", Source("@%\n"),
+       "5:2: the world \"Desert\" has no Prop (no Arena/Worlds/Desert/Prop.json in content/templates)"},
       {"key twice", Source("@\n", "seed: 9\n"), "4:1: \"seed\" is set twice (first on line 3)"},
       {"no seed", "world: Desert\nhero: Tanks/Hero\nmap:\n@\n", "3:1: no \"seed:\" in the header (the seed of the level's random tiles)"},
       {"no map", "world: Desert\nhero: Tanks/Hero\nseed: 1\n", "4:1: no \"map:\" in the header (the map, on the lines after \"map:\")"},

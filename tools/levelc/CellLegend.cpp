@@ -8,13 +8,16 @@ namespace {
 constexpr char kRock = '*';
 
 const std::map<char, const char*> kPlacedTemplates{
-    {kRock, "Arena/Rock"},          {'o', "Arena/Barrel"},        {'~', "Arena/Water"},        {'^', "Shots/Mine"},
+    {kRock, "Arena/Rock"},          {'o', "Arena/Barrel"},        {'^', "Shots/Mine"},
     {'t', "Tanks/Target"},        {'1', "Enemies/EnemyTank1"},  {'2', "Enemies/EnemyTank2"}, {'3', "Enemies/EnemyTank3"},
     {'E', "Enemies/EnemyTank"},   {'H', "Enemies/EnemyHiding"}, {'T', "Enemies/Turel"},      {'B', "Enemies/Boss"},
     {'D', "Enemies/Dron"},         {'M', "Enemies/EnemyHoming"},
 };
 
 constexpr char kStart = '@';
+constexpr char kLiquid = '~';
+constexpr char kProp = '%';
+constexpr char kSecondProp = '&';
 
 }  // namespace
 
@@ -26,6 +29,9 @@ std::optional<CellLegend::Cell> CellLegend::Of(char character) {
   if (character >= 'a' && character <= 'f') return Cell{Kind::Teleport, kTeleportTemplate, false};
   if (character >= 'U' && character <= 'Z') return Cell{Kind::Gate, kGateTemplate, false};
   if (character >= 'u' && character <= 'z') return Cell{Kind::GateButton, kGateButtonTemplate, false};
+  if (character == kLiquid) return Cell{Kind::Placed, "Arena/Water", false, {"Liquid"}};
+  if (character == kProp) return Cell{Kind::Placed, "", true, {"Prop"}};
+  if (character == kSecondProp) return Cell{Kind::Placed, "", true, {"Prop2", "Prop"}};
   auto placed = kPlacedTemplates.find(character);
   if (placed != kPlacedTemplates.end()) return Cell{Kind::Placed, placed->second, character == kRock};
   return std::nullopt;

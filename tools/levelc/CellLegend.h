@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace grombolt {
 
@@ -17,6 +18,9 @@ class CellLegend {
     std::string templatePath;
     // Turned to a random heading, so that no two rocks look alike.
     bool randomYaw = false;
+    // Pieces of the level's world (Arena/Worlds/<World>/<piece>) tried in order before
+    // `templatePath`, so that one map character takes each world's own look.
+    std::vector<std::string> worldPieces = {};
   };
 
   static constexpr char kFloor = '.';

@@ -52,14 +52,18 @@ Vector3 LevelBuilder::CellCentre(std::size_t row, std::size_t column) const {
 
 json LevelBuilder::Build() {
   std::string floor = FloorMaterial();
-  BuildWalls(CellLegend::kSolidTile, source_.solidTiles, true);
-  BuildWalls(CellLegend::kBreakableTile, source_.breakableTiles, false);
+  BuildWalls(CellLegend::kSolidTile, TileSet(source_.solidTiles, {"TileSolid", "TileSolid2"}), true);
+  BuildWalls(CellLegend::kBreakableTile, TileSet(source_.breakableTiles, {"TileBreakable", "TileBreakable2"}), false);
   PlaceCells();
   LinkTeleports();
   LinkGates();
   json objects = IncludedObjects();
   FrameCamera(objects);
   objects.push_back(Ground(floor));
+  // The world's light, sky, shadows and music, set when the battle starts.
+  if (std::string look = WorldPiece("Look"); !look.empty()) {
+    objects.push_back(SceneWriter::Entry(LevelObject::CopyOf("WorldLook", Require(look, source_.world.spot))));
+  }
   for (json& placed : objects_) objects.push_back(std::move(placed));
   objects.push_back(Hero());
   return {{"objects", std::move(objects)}};
@@ -93,6 +97,33 @@ std::string LevelBuilder::FloorMaterial() const {
 }
 
 std::string LevelBuilder::NextName(const std::string& kind) { return kind + "-" + std::to_string(++counts_[kind]); }
+
+std::string LevelBuilder::WorldPiece(const std::string& piece) const {
+  std::string path = kWorldFolder + source_.world.text + "/" + piece;
+  return std::filesystem::exists(world_.templates().FileOf(path, TemplateSource::Templates)) ? path : "";
+}
+
+std::vector<HeaderValue> LevelBuilder::TileSet(const std::vector<HeaderValue>& named, const std::vector<std::string>& pieces) const {
+  if (!named.empty()) return named;
+  std::vector<HeaderValue> tiles;
+  for (const std::string& piece : pieces) {
+    std::string own = WorldPiece(piece);
+    tiles.push_back({own.empty() ? std::string("Arena/") + piece : own, {}});
+  }
+  return tiles;
+}
+
+std::string LevelBuilder::PlacedTemplate(const CellLegend::Cell& cell, SourceSpot spot) const {
+  for (const std::string& piece : cell.worldPieces) {
+    std::string own = WorldPiece(piece);
+    if (!own.empty()) return own;
+  }
+  if (cell.templatePath.empty()) {
+    Fail(spot, "the world \"" + source_.world.text + "\" has no " + cell.worldPieces.front() + " (no " + kWorldFolder +
+                   source_.world.text + "/" + cell.worldPieces.front() + ".json in content/templates)");
+  }
+  return cell.templatePath;
+}
 
 void LevelBuilder::BuildWalls(char cell, const std::vector<HeaderValue>& tiles, bool underOneBox) {
   for (const WallRuns::Run& run : WallRuns::Of(source_.rows, cell, Wall::kMostTiles)) {
@@ -139,11 +170,13 @@ void LevelBuilder::PlaceCell(char character, const CellLegend::Cell& cell, std::
       if (start_) Fail(spot, "a second player start '@' (the first is at " + Spot(start_->spot) + ")");
       start_ = Placed{row * width_ + column, spot};
       return;
-    case Kind::Placed:
-      Require(cell.templatePath, spot);
-      PlaceTemplate(cell.templatePath, NextName(LeafOf(cell.templatePath)), row, column);
+    case Kind::Placed: {
+      std::string path = PlacedTemplate(cell, spot);
+      Require(path, spot);
+      PlaceTemplate(path, NextName(LeafOf(path)), row, column);
       if (cell.randomYaw) objects_.back()["rotation"] = {0, SceneWriter::Number(random_.Range(0.0f, kFullTurn)), 0};
       return;
+    }
     case Kind::Teleport:
       Require(cell.templatePath, spot);
       teleports_[character].push_back({PlaceTemplate(cell.templatePath, NextName("Teleport"), row, column), spot});

@@ -25,6 +25,8 @@ class LevelBuilder {
   static constexpr float kCellSize = 2;
   static constexpr const char* kHeroName = "HeroTank";
   static constexpr const char* kWorlds[] = {"Desert", "Lava", "Snow", "Factory", "Grass", "Island", "Pier"};
+  // Where each world keeps its tiles, liquid, props and look.
+  static constexpr const char* kWorldFolder = "Arena/Worlds/";
 
   // `world` holds the game's templates; `levelFolder` is where the source's included files are.
   LevelBuilder(World& world, const LevelSource& source, std::filesystem::path levelFolder);
@@ -45,6 +47,11 @@ class LevelBuilder {
   Template Require(const std::string& path, SourceSpot spot);
   std::string FloorMaterial() const;
   std::string NextName(const std::string& kind);
+  // "Arena/Worlds/<World>/<piece>" when the level's world has that piece, else empty.
+  std::string WorldPiece(const std::string& piece) const;
+  // The header's tiles, else the world's own set, else the arena's plain one.
+  std::vector<HeaderValue> TileSet(const std::vector<HeaderValue>& named, const std::vector<std::string>& pieces) const;
+  std::string PlacedTemplate(const CellLegend::Cell& cell, SourceSpot spot) const;
 
   void BuildWalls(char cell, const std::vector<HeaderValue>& tiles, bool underOneBox);
   void PlaceCells();

@@ -12,8 +12,6 @@ namespace {
 // More than any tank of the game has: a level that sets more is a slip of the keyboard.
 constexpr int kMostHealth = 99;
 
-const std::vector<HeaderValue> kDefaultSolidTiles{{"Arena/TileSolid", {}}, {"Arena/TileSolid2", {}}};
-const std::vector<HeaderValue> kDefaultBreakableTiles{{"Arena/TileBreakable", {}}, {"Arena/TileBreakable2", {}}};
 
 std::string_view Trim(std::string_view text) {
   std::size_t first = text.find_first_not_of(" \t\r");
@@ -152,8 +150,6 @@ class SourceParser {
              "ragged map: this row has " + std::to_string(row.cells.size()) + " cells, the first has " + std::to_string(width));
       }
     }
-    if (source_.solidTiles.empty()) source_.solidTiles = kDefaultSolidTiles;
-    if (source_.breakableTiles.empty()) source_.breakableTiles = kDefaultBreakableTiles;
   }
 
   std::string_view text_;

@@ -47,6 +47,7 @@ struct LevelSource {
   SourceSpot healthSpot;
   std::optional<CameraLimits> camera;
   std::optional<HeaderValue> objects;
+  // Empty unless the header names them: the builder then takes the world's own tiles.
   std::vector<HeaderValue> solidTiles;
   std::vector<HeaderValue> breakableTiles;
   std::vector<MapRow> rows;

@@ -174,7 +174,9 @@ std::vector<Sound> Synth::All() {
           Music({"MenuMusic", 100, {0, -4, -7, -2}, {0, 7, 12, 7, 3, 7, 10, 7}, Triangle}),
           Music({"BattleMusic1", 132, {0, 0, -4, -2}, {0, 12, 10, 7, 0, 7, 3, 5}, Square}),
           Music({"BattleMusic2", 140, {-5, -7, -4, -2}, {0, 3, 7, 12, 10, 7, 3, 0}, Square}),
-          Music({"BattleMusic3", 120, {0, 3, -2, -4}, {12, 7, 3, 0, 3, 7, 10, 7}, Triangle})};
+          Music({"BattleMusic3", 120, {0, 3, -2, -4}, {12, 7, 3, 0, 3, 7, 10, 7}, Triangle}),
+          Music({"BattleMusic4", 150, {0, -2, -5, -7}, {0, 0, 12, 0, 10, 0, 7, 5}, Square}),
+          Music({"BattleMusic5", 112, {0, 5, 3, -2}, {7, 12, 14, 12, 7, 5, 3, 5}, Sine})};
 }
 
 }  // namespace soundsynth

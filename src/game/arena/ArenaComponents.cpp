@@ -13,6 +13,7 @@
 #include "game/arena/TilingScaler.h"
 #include "game/arena/Wall.h"
 #include "game/arena/WaterAnim.h"
+#include "game/arena/WorldLook.h"
 #include "platform/schema.h"
 
 namespace grombolt {
@@ -31,6 +32,7 @@ void RegisterArenaComponents(ComponentRegistry& registry) {
   registry.Register<TileElement>("TileElement");
   registry.Register<TilingScaler>("TilingScaler");
   registry.Register<Wall>("Wall");
+  registry.Register<WorldLook>("WorldLook");
 }
 
 }  // namespace grombolt

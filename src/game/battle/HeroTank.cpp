@@ -1,5 +1,6 @@
 #include "game/battle/HeroTank.h"
 
+#include "game/battle/AutoPilot.h"
 #include "game/battle/GameManager.h"
 #include "game/campaign/LevelProgressManager.h"
 #include "game/campaign/OthersManager.h"
@@ -25,7 +26,10 @@ void HeroTank::Describe(ComponentKind& kind) {
       .Field("transformAim2", &HeroTank::transformAim2);
 }
 
-void HeroTank::Created() { GameManager::hero = this; }
+void HeroTank::Created() {
+  GameManager::hero = this;
+  if (Input::Of(world()).autoplay()) object().AddComponent<AutoPilot>();
+}
 
 void HeroTank::Start() {
   StartInit();

@@ -52,6 +52,9 @@ class Input : public EngineSystem {
   // With --touch the mouse acts as finger 0 and the game takes its touch paths.
   bool touchPlatform() const { return touchPlatform_; }
   void SetTouchPlatform(bool touch) { touchPlatform_ = touch; }
+  // With --autoplay a bot drives the player's tank; the devices still feed the widgets.
+  bool autoplay() const { return autoplay_; }
+  void SetAutoplay(bool autoplay) { autoplay_ = autoplay; }
 
   // The pointer presses, moves and releases of this frame in the order they happened, for the
   // event system: a press and release in one frame still make a click.
@@ -72,6 +75,7 @@ class Input : public EngineSystem {
   float KeyPair(Key negative, Key positive, Key negativeArrow, Key positiveArrow) const;
 
   bool touchPlatform_;
+  bool autoplay_ = false;
   std::vector<InputEvent> queued_;
   std::array<bool, kKeyCount> held_{};
   std::array<bool, kKeyCount> down_{};

@@ -1,0 +1,62 @@
+#include "game/battle/AutoplayResult.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+
+#include "game/battle/GameManager.h"
+#include "game/battle/HeroTank.h"
+#include "platform/scenes.h"
+
+namespace grombolt {
+namespace {
+
+constexpr int kMostStars = 3;
+constexpr const char* kObjectName = "AutoplayResult";
+
+}  // namespace
+
+void AutoplayResult::Watch(World& world) {
+  if (world.FindFirst<AutoplayResult>()) return;
+  world.CreateObject(kObjectName).AddComponent<AutoplayResult>();
+}
+
+int AutoplayResult::StarsFor(int health, int fullHealth) {
+  if (health <= 0 || fullHealth <= 0) return 0;
+  float share = static_cast<float>(health) / static_cast<float>(fullHealth) * kMostStars;
+  return std::clamp(static_cast<int>(std::ceil(share)), 1, kMostStars);
+}
+
+std::string AutoplayResult::Line(bool won, const std::string& level, std::uint64_t seed, float time, int health,
+                                 int stars) {
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.2f", static_cast<double>(time));
+  return std::string("result: ") + (won ? "win" : "lose") + " level=" + level + " seed=" + std::to_string(seed) +
+         " time=" + seconds + " health=" + std::to_string(health) + " stars=" + std::to_string(stars);
+}
+
+// The controller commits a win when it shows the win screen and a loss when the player's tank is
+// destroyed; either way the end is settled once it says so.
+void AutoplayResult::Frame() {
+  if (reported_) return;
+  const GameManager* manager = GameManager::instance.get();
+  if (manager && manager->isShowWinGameOverMenu()) {
+    const HeroTank* hero = GameManager::hero.get();
+    Report(hero && hero->countHealth > 0);
+  } else if (world().time().time() >= kGiveUpSeconds) {
+    Report(false);
+  }
+}
+
+void AutoplayResult::Report(bool won) {
+  reported_ = true;
+  const HeroTank* hero = GameManager::hero.get();
+  int health = hero ? std::max(hero->countHealth, 0) : 0;
+  int stars = won && hero ? StarsFor(health, hero->maxCountHealth()) : 0;
+  SceneInstance* scene = world().scenes().activeScene();
+  std::cout << Line(won, scene ? scene->name() : "", world().seed(), world().time().time(), health, stars) << std::endl;
+  world().RequestQuit();
+}
+
+}  // namespace grombolt

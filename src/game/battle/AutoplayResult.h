@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "platform/engine.h"
+
+namespace grombolt {
+
+// The referee of an --autoplay battle, on an object of its own so that it outlives the player's
+// tank: when the battle controller ends the battle — or when the bot has fought kGiveUpSeconds of
+// game time without an end — it prints the one result line on standard output and quits.
+class AutoplayResult : public Component {
+ public:
+  static constexpr float kGiveUpSeconds = 300;
+
+  // Puts a referee in the active scene unless one is there already.
+  static void Watch(World& world);
+  // Stars of a battle won with `health` of `fullHealth` left: ⌈3 × health ÷ full⌉, from 1 to 3.
+  static int StarsFor(int health, int fullHealth);
+  // "result: win level=Sandbox seed=1 time=12.34 health=5 stars=3".
+  static std::string Line(bool won, const std::string& level, std::uint64_t seed, float time, int health, int stars);
+
+  void Frame() override;
+
+ private:
+  void Report(bool won);
+
+  bool reported_ = false;
+};
+
+}  // namespace grombolt
