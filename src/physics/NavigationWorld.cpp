@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <tuple>
 #include <vector>
 
 #include "engine/Log.h"
@@ -70,7 +71,7 @@ struct NavigationWorld::Impl {
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
   std::unique_ptr<dtCrowd, CrowdDeleter> crowd;
   std::vector<NavMeshAgent*> agents;
-  std::map<std::pair<std::string, float>, PathMesh> pathMeshes;
+  std::map<std::tuple<std::string, float, float>, PathMesh> pathMeshes;
 
   bool Nearest(Vector3 point, const float* extents, dtPolyRef& polygon, float* nearest) const {
     if (!query) return false;
@@ -149,10 +150,11 @@ bool NavigationWorld::SamplePosition(Vector3 point, float range, Vector3& onMesh
 
 NavPath NavigationWorld::FindPath(Vector3 from, Vector3 to, const PathRules& rules) {
   SceneInstance* scene = world_.scenes().activeScene();
-  PathMesh& built = impl_->pathMeshes[{scene ? scene->name() : "", rules.radius}];
+  PathMesh& built = impl_->pathMeshes[{scene ? scene->name() : "", rules.radius, rules.maxClimb}];
   if (!built.mesh) {
     NavMeshSettings settings = settings_;
     settings.agentRadius = rules.radius;
+    settings.maxClimb = rules.maxClimb;
     built.mesh = NavMeshBuilder::Build(CollectGeometry(rules.blocks ? rules.blocks : StaticCollider), settings);
     built.query.reset(dtAllocNavMeshQuery());
     if (!built.mesh || dtStatusFailed(built.query->init(built.mesh.get(), kQueryNodes))) built.query.reset();

@@ -19,6 +19,8 @@ class World;
 // drive it, with the asker's say over which colliders stand in the way.
 struct PathRules {
   float radius = 0.5f;
+  // The highest step the body gets over; anything taller stands in the way.
+  float maxClimb = 0.4f;
   // Whether a collider on the mesh layers blocks the way; unset, the static ones do, as for agents.
   std::function<bool(const Collider&)> blocks;
 };
@@ -50,8 +52,9 @@ class NavigationWorld : public EngineSystem {
   bool SamplePosition(Vector3 point, float range, Vector3& onMesh);
 
   // The shortest way from `from` to `to` on a mesh built for `rules` from the active scene as it
-  // stands the first time those rules are asked for (one mesh a scene and radius, so the rules of
-  // a radius must not change). No corners when `from` is off that mesh.
+  // stands the first time those rules are asked for (one mesh a scene, radius and climb, so what
+  // blocks must not change between queries of the same size). No corners when `from` is off that
+  // mesh.
   NavPath FindPath(Vector3 from, Vector3 to, const PathRules& rules);
   // Drops the meshes of path queries, so that the next query plans on the arena as it is now (a
   // wall shot down, a gate opened).

@@ -78,7 +78,7 @@ class PathQueryTest : public NavigationTest {
 
 TEST_F(PathQueryTest, CornersLeadRoundTheWallThroughItsGapWithTheClearanceAsked) {
   for (float radius : {0.5f, 1.5f}) {
-    NavPath path = Find({-6, 0, -4}, {6, 0, -4}, {radius, {}});
+    NavPath path = Find({-6, 0, -4}, {6, 0, -4}, {radius, 0.4f, {}});
     ASSERT_GE(path.corners.size(), 3u) << "radius " << radius;
     EXPECT_TRUE(path.complete);
     EXPECT_NEAR(path.corners.front().x, -6, 0.3f);
@@ -95,10 +95,16 @@ TEST_F(PathQueryTest, CornersLeadRoundTheWallThroughItsGapWithTheClearanceAsked)
 TEST_F(PathQueryTest, AColliderTheRulesLetThroughIsNoObstacle) {
   Box("Plug", {0, 1, 10}, {1, 2, 4});
   EXPECT_FALSE(Find({-6, 0, -4}, {6, 0, -4}).complete) << "the plugged gap still lets the way through";
-  PathRules rules{0.5f, [](const Collider& collider) { return collider.object().name() != "Plug"; }};
+  PathRules rules{0.5f, 0.4f, [](const Collider& collider) { return collider.object().name() != "Plug"; }};
   NavigationWorld::Of(*world).ForgetPathMeshes();
   NavPath through = Find({-6, 0, -4}, {6, 0, -4}, rules);
   EXPECT_TRUE(through.complete);
+}
+
+TEST_F(PathQueryTest, AStepLowerThanTheClimbIsWalkedOverAndATallerOneIsNot) {
+  Box("Sill", {0, 0.15f, 10}, {1, 0.3f, 4});
+  EXPECT_TRUE(Find({-6, 0, -4}, {6, 0, -4}, {0.5f, 0.4f, {}}).complete);
+  EXPECT_FALSE(Find({-6, 0, -4}, {6, 0, -4}, {0.5f, 0.1f, {}}).complete);
 }
 
 TEST_F(PathQueryTest, AGoalOutOfReachGivesTheWayToTheNearestPoint) {

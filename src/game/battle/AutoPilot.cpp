@@ -104,7 +104,7 @@ void AutoPilot::Replan(const HeroTank& hero) {
 }
 
 NavPath AutoPilot::PathTo(const HeroTank& hero, const BaseTank& enemy) {
-  PathRules rules{kBodyRadius, BlocksTheWay};
+  PathRules rules{kBodyRadius, kClimb, BlocksTheWay};
   return NavigationWorld::Of(world()).FindPath(hero.transform().position(), enemy.transform().position(), rules);
 }
 
@@ -128,7 +128,7 @@ bool AutoPilot::Sees(const HeroTank& hero, const BaseTank& enemy) const {
   return hit.object && hit.object->GetComponentInParent<BaseTank>() == &enemy;
 }
 
-Vector3 AutoPilot::Course(HeroTank& hero, float delta) {
+Vector3 AutoPilot::Course(const HeroTank& hero, float delta) {
   Vector3 course;
   if (unstickFor_ > 0) {
     unstickFor_ -= delta;
@@ -145,9 +145,8 @@ Vector3 AutoPilot::Course(HeroTank& hero, float delta) {
 }
 
 // Circles the enemy so that its shots meet empty ground, drawing nearer from afar and backing off
-// from close by — and while every slot reloads, out of its way, so a doorway is not a place to
-// stand and trade shots in.
-Vector3 AutoPilot::CombatCourse(HeroTank& hero, const BaseTank& enemy) {
+// from close by.
+Vector3 AutoPilot::CombatCourse(const HeroTank& hero, const BaseTank& enemy) {
   if (circleFor_ <= 0) {
     circleSign_ = Chance(0, 1) < 0.5f ? -1.0f : 1.0f;
     circleFor_ = Chance(kShortestCircle, kLongestCircle);
@@ -157,8 +156,11 @@ Vector3 AutoPilot::CombatCourse(HeroTank& hero, const BaseTank& enemy) {
   if (distance < 1e-3f) return {};
   toward = toward / distance;
   Vector3 around = Vector3{-toward.z, 0, toward.x} * circleSign_;
-  if (distance < kCloseRange || !hero.IsAccessShoot(false)) return (around * 0.6f - toward * 0.8f).normalized();
-  if (distance > kEngageRange) return (around * 0.6f + toward * 0.8f).normalized();
+  // Slow shells give a wandering enemy time to leave where they land: those are lobbed from nearer.
+  float close = hero.isArcing() ? kArcingCloseRange : kCloseRange;
+  float engage = hero.isArcing() ? kArcingEngageRange : kEngageRange;
+  if (distance < close) return (around * 0.6f - toward * 0.8f).normalized();
+  if (distance > engage) return (around * 0.6f + toward * 0.8f).normalized();
   return around;
 }
 
@@ -220,7 +222,10 @@ Vector3 AutoPilot::AvoidDangers(const HeroTank& hero, Vector3 course) const {
     Vector3 away = at - Flat(thing.transform().position());
     float distance = away.magnitude();
     if (distance < 1e-3f) continue;
-    bent = bent + away / distance * ((kDangerRadius - distance) / kDangerRadius * kDangerWeight);
+    Vector3 push = away / distance * ((kDangerRadius - distance) / kDangerRadius * kDangerWeight);
+    // Sideways only, while going somewhere: a mine field is crossed between the mines, not fled.
+    if (course.sqrMagnitude() > 1e-6f) push = push - course * Vector3::Dot(push, course);
+    bent = bent + push;
   }
   return bent.sqrMagnitude() > 1 ? bent.normalized() : bent;
 }
@@ -248,7 +253,7 @@ void AutoPilot::Drive(HeroTank& hero, Vector3 course) { hero.MoveTo({course.z, -
 void AutoPilot::AimAndFire(HeroTank& hero, float delta) {
   const BaseTank* enemy = target_.get();
   if (enemy && InRange(hero, *enemy)) {
-    Vector3 point = enemy->transform().position();
+    Vector3 point = Lead(hero, *enemy);
     TurnTurret(hero, point - hero.transform().position(), delta);
     FireAt(hero, point);
     return;
@@ -262,6 +267,15 @@ void AutoPilot::AimAndFire(HeroTank& hero, float delta) {
   // Nothing to shoot: look where the way goes, or at the enemy it leads to.
   Vector3 look = enemy ? enemy->transform().position() - hero.transform().position() : Vector3{-1, 0, 0};
   TurnTurret(hero, look, delta);
+}
+
+// Where a moving enemy will be when the shot gets there, reckoned at the usual shot speeds.
+Vector3 AutoPilot::Lead(const HeroTank& hero, const BaseTank& enemy) const {
+  Vector3 at = enemy.transform().position();
+  if (!enemy.rigBody) return at;
+  float speed = hero.isArcing() ? kArcingShotSpeed : kStraightShotSpeed;
+  float flight = Vector3::Distance(Flat(hero.transform().position()), Flat(at)) / speed;
+  return at + Flat(enemy.rigBody->velocity()) * flight;
 }
 
 Object* AutoPilot::BreakableAhead(const HeroTank& hero) const {

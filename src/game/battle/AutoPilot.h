@@ -14,12 +14,15 @@ class HeroTank;
 // way there on the navigation mesh, keeps moving once in range (circling, closing in, backing off
 // from close range), and aims and fires through the same `MoveTo` and `CalculateAngleTower` the
 // controls use — straight weapons at enemies its rays see, the arcing ones at the enemy's ground
-// point over walls — only when a reload slot is free. Breakable walls in its way it shoots down.
+// point over walls — only when a reload slot is free, leading a moving enemy. It steps off the line
+// of enemy shots, keeps clear of mines and barrels, and shoots down breakable walls in its way.
 // It runs after the frame steps so that its commands are the ones the next physics step reads.
 class AutoPilot : public Component {
  public:
   // Clearance the way is planned with: half the hull's diagonal, so it turns without scraping.
   static constexpr float kBodyRadius = 1.6f;
+  // The hull climbs nothing: a mine is an obstacle to plan round.
+  static constexpr float kClimb = 0.1f;
   // How often the target and the way to it are chosen again, in game seconds.
   static constexpr float kReplanSeconds = 0.5f;
   // How often the arena is looked at afresh for the way (barrels gone, walls shot down).
@@ -31,6 +34,8 @@ class AutoPilot : public Component {
   // Closer than this it backs off; farther than kEngageRange it closes in while circling.
   static constexpr float kCloseRange = 8;
   static constexpr float kEngageRange = 14;
+  static constexpr float kArcingCloseRange = 4.5f;
+  static constexpr float kArcingEngageRange = 8;
   // A corner of the way counts as reached this near.
   static constexpr float kCornerReach = 1.2f;
   // How far ahead a breakable wall is looked for, and how far a course is checked for walls.
@@ -54,6 +59,10 @@ class AutoPilot : public Component {
   static constexpr float kUnstickSeconds = 0.6f;
   // How quickly the driven course follows the one wanted, per second.
   static constexpr float kSteering = 20;
+  // Shots are aimed ahead of a moving enemy by their flight time at these speeds (the shot
+  // templates' usual ones, per second).
+  static constexpr float kStraightShotSpeed = 14;
+  static constexpr float kArcingShotSpeed = 6;
   // Screen pixels out from the tank along which a straight aim is given.
   static constexpr float kAimPixels = 200;
 
@@ -66,8 +75,8 @@ class AutoPilot : public Component {
   void Replan(const HeroTank& hero);
   NavPath PathTo(const HeroTank& hero, const BaseTank& enemy);
   // The world course on the ground (x, z) the tank should take this frame.
-  Vector3 Course(HeroTank& hero, float delta);
-  Vector3 CombatCourse(HeroTank& hero, const BaseTank& enemy);
+  Vector3 Course(const HeroTank& hero, float delta);
+  Vector3 CombatCourse(const HeroTank& hero, const BaseTank& enemy);
   Vector3 PathCourse(const HeroTank& hero);
   Vector3 AvoidWalls(const HeroTank& hero, Vector3 course);
   Vector3 DodgeShots(const HeroTank& hero, Vector3 course) const;
@@ -77,6 +86,7 @@ class AutoPilot : public Component {
   void AimAndFire(HeroTank& hero, float delta);
   bool InRange(const HeroTank& hero, const BaseTank& enemy) const;
   bool Sees(const HeroTank& hero, const BaseTank& enemy) const;
+  Vector3 Lead(const HeroTank& hero, const BaseTank& enemy) const;
   // A breakable wall within kLookAhead on the way to the next corner, or null.
   Object* BreakableAhead(const HeroTank& hero) const;
   void TurnTurret(HeroTank& hero, Vector3 toward, float delta);
