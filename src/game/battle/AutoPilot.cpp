@@ -93,7 +93,7 @@ void AutoPilot::Replan(const HeroTank& hero) {
                                       : path.Length() + (path.complete ? 0 : kUnreachablePenalty);
     // What can be hit from here now comes first; an enemy hidden under its cover waits.
     if (InRange(hero, *enemy)) cost = straight;
-    if (enemy->animator && enemy->animator->GetBool("Hided")) cost += kHiddenPenalty;
+    if (IsHidden(*enemy)) cost += kHiddenPenalty;
     if (cost < best) {
       best = cost;
       target_ = enemy;
@@ -108,11 +108,15 @@ NavPath AutoPilot::PathTo(const HeroTank& hero, const BaseTank& enemy) {
   return NavigationWorld::Of(world()).FindPath(hero.transform().position(), enemy.transform().position(), rules);
 }
 
+// A hidden enemy comes up only for a tank it can see, so the bot must go where they see each other
+// even with a weapon that reaches over walls.
 bool AutoPilot::InRange(const HeroTank& hero, const BaseTank& enemy) const {
   float distance = Vector3::Distance(Flat(hero.transform().position()), Flat(enemy.transform().position()));
-  if (hero.isArcing()) return distance <= kArcingRange;
+  if (hero.isArcing() && !IsHidden(enemy)) return distance <= kArcingRange;
   return distance <= kSightRange && Sees(hero, enemy);
 }
+
+bool AutoPilot::IsHidden(const BaseTank& enemy) { return enemy.animator && enemy.animator->GetBool("Hided"); }
 
 Vector3 AutoPilot::Muzzle(const HeroTank& hero) const {
   return hero.spawnerBulletTransform ? hero.spawnerBulletTransform->transform().position() : hero.transform().position();

@@ -85,6 +85,7 @@ class AutoPilot : public Component {
   void Drive(HeroTank& hero, Vector3 course);
   void AimAndFire(HeroTank& hero, float delta);
   bool InRange(const HeroTank& hero, const BaseTank& enemy) const;
+  static bool IsHidden(const BaseTank& enemy);
   bool Sees(const HeroTank& hero, const BaseTank& enemy) const;
   Vector3 Lead(const HeroTank& hero, const BaseTank& enemy) const;
   // A breakable wall within kLookAhead on the way to the next corner, or null.
