@@ -170,11 +170,19 @@ TEST_F(LevelCompilerTest, TheCameraStopsWhereTheArenasEdgesMeetTheScreensEdges) 
   EXPECT_EQ(Named(held, "Camera")["position"], (json{15, 50.8, -1})) << "and inside its limits, 5 beyond them at most";
   EXPECT_TRUE(Named(given, "Sun").is_object()) << "the included objects come along";
 
-  // An arena narrower than the view is centred; every extra row or column widens the limits by its size.
+  // An arena narrower than the view holds the camera at its middle: the camera passes its limits by
+  // kSlack either way (the lower one tested first), so the range it may roam is the middle alone.
+  // One a little wider than the view lets it roam only as far as the arena's edges allow. Every
+  // extra row or column beyond that widens the limits by its size.
+  const float kSlack = CameraFraming::kSlack;
   CameraLimits small = CameraFraming::Limits(-10, 10, -10, 10);
-  EXPECT_FLOAT_EQ(small.bLeft, 0);
-  EXPECT_FLOAT_EQ(small.bRight, 0);
-  EXPECT_FLOAT_EQ(small.bTop, small.bBottom);
+  EXPECT_FLOAT_EQ(small.bLeft - kSlack, 0);
+  EXPECT_FLOAT_EQ(small.bRight + kSlack, 0);
+  EXPECT_FLOAT_EQ(small.bBottom - kSlack, small.bTop + kSlack);
+  float halfView = 100 - (CameraFraming::Limits(-10, 10, -100, 100).bRight + kSlack);
+  CameraLimits wider = CameraFraming::Limits(-10, 10, -halfView - 3, halfView + 3);
+  EXPECT_NEAR(wider.bLeft - kSlack, -3, 1e-3) << "the left edge meets the screen's";
+  EXPECT_NEAR(wider.bRight + kSlack, 3, 1e-3) << "the right edge meets the screen's";
   CameraLimits tall = CameraFraming::Limits(-30, 30, -40, 40);
   CameraLimits taller = CameraFraming::Limits(-34, 30, -44, 40);
   EXPECT_FLOAT_EQ(taller.bTop, tall.bTop);
@@ -183,7 +191,8 @@ TEST_F(LevelCompilerTest, TheCameraStopsWhereTheArenasEdgesMeetTheScreensEdges) 
   EXPECT_FLOAT_EQ(taller.bRight, tall.bRight);
   EXPECT_GT(tall.bRight, tall.bLeft);
   json computed = Compile(Source(kYard, "objects: Extras.json\n"));
-  EXPECT_EQ(Named(computed, "Camera")["components"][0]["bLeft"], 0) << "the yard is narrower than the screen";
+  EXPECT_EQ(Named(computed, "Camera")["components"][0]["bLeft"], kSlack) << "the yard is narrower than the screen";
+  EXPECT_EQ(Named(computed, "Camera")["position"][2], 0) << "and the camera starts at its middle, whatever the start";
 }
 
 TEST_F(LevelCompilerTest, ABadSourceIsNamedByLineAndColumn) {

@@ -1,5 +1,6 @@
 #include "CameraFraming.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -25,8 +26,11 @@ CameraLimits CameraFraming::Limits(float minX, float maxX, float minZ, float max
 CameraFraming::Range CameraFraming::LimitsOf(float lowest, float highest) {
   Range limits{lowest + kSlack, highest - kSlack};
   if (limits.lower > limits.upper) {
+    // Closer than the camera's own slack, or narrower than the view: limits crossed by the slack
+    // keep the camera inside what it may take, the middle alone when the arena is narrower.
     float middle = (lowest + highest) / 2;
-    limits = {middle, middle};
+    float roam = std::max(0.0f, (highest - lowest) / 2);
+    limits = {middle - roam + kSlack, middle + roam - kSlack};
   }
   return limits;
 }

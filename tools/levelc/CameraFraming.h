@@ -17,7 +17,8 @@ class CameraFraming {
   static constexpr float kAspect = 16.0f / 9.0f;
 
   // Limits for an arena that spans minX…maxX and minZ…maxZ; an arena narrower than the view on
-  // an axis centres the camera on it.
+  // an axis holds the camera at its middle on that axis (the lower limit then lies above the
+  // upper one by twice the slack, which the camera's clamp reads as that one position).
   static CameraLimits Limits(float minX, float maxX, float minZ, float maxZ);
   // Where the camera stands when the battle starts: at its offset from the tank, held inside its
   // limits as the camera holds itself, so that it does not sweep in over the first frames.
