@@ -249,7 +249,7 @@ TEST(SandboxArena, ThePlayersTankDestroyedEndsTheBattleInAGameOver) {
   battle.Step();
   ASSERT_TRUE(GameManager::hero);
   EXPECT_EQ(GameManager::instance->enemies.size(), 5u);
-  EXPECT_EQ(battle.Get<Text>("Hud/Targets").text, "Targets left: 5");
+  EXPECT_EQ(battle.Get<Text>("Hud/TargetsPanel/Targets").text, "Targets left: 5");
   EXPECT_EQ(battle.world->Find("Hud/End"), nullptr) << "hidden while the battle goes on";
   GameManager::hero->TakeDamage(1, nullptr);
   EXPECT_NEAR(battle.Get<Image>("Hud/Health/Fill").fillAmount, 0.8f, 1e-5f);
