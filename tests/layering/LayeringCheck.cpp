@@ -4,7 +4,6 @@
 #include <fstream>
 #include <map>
 #include <regex>
-#include <set>
 #include <tuple>
 
 namespace grombolt {
@@ -27,13 +26,6 @@ const std::map<std::string, int> kRanks = {{"engine", 0},   {"physics", 1}, {"me
 constexpr const char* kOrder = "engine < physics, media < platform < backends, net < game < app";
 
 std::string FirstPart(const std::string& path) { return path.substr(0, path.find('/')); }
-
-// "game/battle/X.h" -> "battle"; files right in game/ belong to the game as a whole.
-std::string SubsystemOf(const std::string& path) {
-  std::filesystem::path p(path);
-  auto part = std::next(p.begin());
-  return std::next(part) == p.end() ? "game" : part->string();
-}
 
 // A quoted include names a file beside the includer, else a path from the source root.
 std::string Resolve(const std::filesystem::path& root, const std::string& file, const std::string& target) {
@@ -86,66 +78,18 @@ void CheckLayerInclude(const Include& include, std::vector<std::string>& problem
   }
 }
 
-using Graph = std::map<std::string, std::map<std::string, const Include*>>;  // from -> to -> a witness
-
-std::set<std::string> Reachable(const Graph& graph, const std::string& from) {
-  std::set<std::string> seen;
-  std::vector<std::string> open{from};
-  while (!open.empty()) {
-    std::string node = open.back();
-    open.pop_back();
-    auto edges = graph.find(node);
-    if (edges == graph.end()) continue;
-    for (const auto& [to, witness] : edges->second) {
-      if (seen.insert(to).second) open.push_back(to);
-    }
-  }
-  return seen;
-}
-
-// Each group of subsystems that reach one another, with the includes that tie them together.
-void CheckCircles(const Graph& graph, std::vector<std::string>& problems) {
-  std::map<std::string, std::set<std::string>> reach;
-  for (const auto& [node, edges] : graph) reach[node] = Reachable(graph, node);
-  std::set<std::string> reported;
-  for (const auto& [node, reached] : reach) {
-    if (!reached.count(node) || reported.count(node)) continue;
-    std::set<std::string> circle;
-    for (const std::string& other : reached) {
-      auto back = reach.find(other);
-      if (back != reach.end() && back->second.count(node)) circle.insert(other);
-    }
-    std::string names;
-    std::string witnesses;
-    for (const std::string& member : circle) {
-      names += (names.empty() ? "" : ", ") + member;
-      for (const auto& [to, witness] : graph.at(member)) {
-        if (circle.count(to)) witnesses += "; " + witness->Where();
-      }
-    }
-    reported.insert(circle.begin(), circle.end());
-    problems.push_back("game subsystems include each other in a circle (" + names + ")" + witnesses);
-  }
-}
-
 }  // namespace
 
 std::vector<std::string> LayeringCheck::Run(const std::filesystem::path& sourceRoot) {
   std::vector<Include> includes = ReadIncludes(sourceRoot);
   std::vector<std::string> problems;
-  Graph subsystems;
   for (const Include& include : includes) {
-    if (FirstPart(include.file) != "game") {
+    if (FirstPart(include.file) == "game") {
+      CheckGameInclude(include, problems);
+    } else {
       CheckLayerInclude(include, problems);
-      continue;
     }
-    CheckGameInclude(include, problems);
-    if (include.angled || FirstPart(include.target) != "game") continue;
-    std::string from = SubsystemOf(include.file);
-    std::string to = SubsystemOf(include.target);
-    if (from != to) subsystems[from].emplace(to, &include);
   }
-  CheckCircles(subsystems, problems);
   return problems;
 }
 

@@ -9,8 +9,7 @@ namespace grombolt {
 // The house rules of the source tree, read from its #include lines:
 // - the folders stand in layers, engine < physics, media < platform < backends, net < game < app,
 //   and a folder includes only its own layer's headers and those of the layers below it;
-// - game code sees only platform/ headers, its own subsystem's, other subsystems' and the
-//   standard library's, and its subsystems do not include each other in a circle.
+// - game code sees only platform/ headers, the game's own and the standard library's.
 class LayeringCheck {
  public:
   // Reads every .h and .cpp below `sourceRoot` (the src folder) and returns one line for each

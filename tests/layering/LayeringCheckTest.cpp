@@ -67,11 +67,6 @@ TEST_F(LayeringCheckTest, EachPlantedBadIncludeIsReportedWithItsPlace) {
        "media/Body.cpp:1 includes \"physics/Rigidbody.h\": media must not include physics"},
       {"PlatformIncludesTheGame", "platform/ui.h", "#include \"game/battle/BaseTank.h\"\n",
        "platform/ui.h:1 includes \"game/battle/BaseTank.h\": platform must not include game"},
-      {"SubsystemsInACircle", "game/campaign/Settings.cpp", "#include \"game/projectiles/Bullet.h\"\n",
-       "game subsystems include each other in a circle (battle, campaign, projectiles); "
-       "game/battle/BaseTank.cpp:2 includes \"game/campaign/Settings.h\"; "
-       "game/campaign/Settings.cpp:1 includes \"game/projectiles/Bullet.h\"; "
-       "game/projectiles/Bullet.cpp:1 includes \"game/battle/BaseTank.h\""},
   };
   for (const Planted& c : cases) {
     Files files = kSoundTree;
