@@ -159,6 +159,7 @@ SceneInstance& SceneManager::Build(const std::string& name, const nlohmann::json
     throw;
   }
   if (mode == LoadSceneMode::Single || !active_) active_ = &scene;
+  Log::Info("Scene " + name + " loaded");
   return scene;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/AsyncOperation.h"
+#include "engine/LoadPriority.h"
 #include "engine/SceneInstance.h"
 
 namespace grombolt {
@@ -18,7 +19,6 @@ class Object;
 class World;
 
 enum class LoadSceneMode { Single, Additive };
-enum class LoadPriority { Low, BelowNormal, Normal, High };
 
 // Loads and unloads the scenes of content/scenes (and of the folders searched after it, such as the
 // scenes compiled from level sources; the first folder that holds a scene's file wins). Requests take effect at the start of a frame:

@@ -13,6 +13,7 @@
 #include "engine/Component.h"
 #include "engine/EnumNames.h"
 #include "engine/LayerMask.h"
+#include "engine/LoadPriority.h"
 #include "engine/Log.h"
 #include "engine/MainThread.h"
 #include "engine/Object.h"

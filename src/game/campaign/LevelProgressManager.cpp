@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <numeric>
 
+#include "game/arena/ShadowChanger.h"
 #include "game/campaign/SaveFile.h"
 #include "game/campaign/SaveFileFormat.h"
 #include "game/campaign/SingleInstance.h"
+#include "game/frontend/LoadingScreenManager.h"
 
 namespace grombolt {
 
@@ -156,6 +158,16 @@ void LevelProgressManager::GoNextLevel() {
 void LevelProgressManager::GoNextWorld() {
   // Only the worlds of the table have levels to play; worlds asked for by other names do not count.
   currentWorldIndex = std::min(currentWorldIndex + 1, static_cast<int>(worldsNames.size()) - 1);
+}
+
+void LevelProgressManager::PlayCurrentLevel() {
+  if (ShadowChanger::instance) ShadowChanger::instance->LoadTextures(GetWorldName(currentWorldIndex));
+  PlayCurrentlevel();
+}
+
+void LevelProgressManager::PlayCurrentlevel() {
+  LoadingScreenManager::LoadScenes(world(), GetWorldName(currentWorldIndex) + GetLevelName(currentLevelIndex), "MenuInGame",
+                                   Color::black());
 }
 
 bool LevelProgressManager::isTutorialLevel() const { return !world().prefs().HasKey("WasTrained"); }

@@ -41,6 +41,10 @@ class LevelProgressManager : public Component {
   int TryOpenWorld();
   void GoNextLevel();
   void GoNextWorld();
+  // Loads the current level with the in-battle menu, its world's shadows prepared first.
+  void PlayCurrentLevel();
+  // The same without preparing the shadows.
+  void PlayCurrentlevel();
   bool isTutorialLevel() const;
   void Save();
   void Load();
