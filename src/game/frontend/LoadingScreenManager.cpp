@@ -16,6 +16,7 @@ Color LoadingScreenManager::colorFade = Color::white();
 void LoadingScreenManager::Describe(ComponentKind& kind) {
   kind.Field("fadeOverlay", &LoadingScreenManager::fadeOverlay)
       .Field("waitOnLoadEnd", &LoadingScreenManager::waitOnLoadEnd)
+      .Field("progressBar", &LoadingScreenManager::progressBar)
       .Field("fadeDuration", &LoadingScreenManager::fadeDuration)
       .Field("loadThreadPriority", &LoadingScreenManager::loadThreadPriority);
 }
@@ -46,7 +47,7 @@ Routine LoadingScreenManager::LoadAsync(std::string loadScene) {
   RemoveUnusedScenes();
   StartOperation(loadScene);
   while (true) {
-    if (!Approximately(operation->progress(), lastProgress)) lastProgress = operation->progress();
+    if (!Approximately(operation->progress(), lastProgress)) ShowProgress(operation->progress());
     if (operation->isDone()) break;
     co_await NextFrame();
   }
@@ -74,6 +75,12 @@ Routine LoadingScreenManager::Fade(float targetAlpha) {
 
 void LoadingScreenManager::SetOverlayAlpha(float alpha) {
   if (fadeOverlay) fadeOverlay->color.a = alpha;
+  if (progressBar) progressBar->color.a = alpha;
+}
+
+void LoadingScreenManager::ShowProgress(float progress) {
+  lastProgress = progress;
+  if (progressBar) progressBar->fillAmount = progress;
 }
 
 void LoadingScreenManager::RemoveUnusedScenes() {
