@@ -6,6 +6,7 @@
 
 #include "game/campaign/SaveFile.h"
 #include "game/campaign/SaveFileFormat.h"
+#include "game/frontend/MainMenu.h"
 
 namespace grombolt {
 
@@ -75,7 +76,10 @@ void SaveLoad::IncreaseWins() {
   Save();
 }
 
-void SaveLoad::Save() { WriteFile(); }
+void SaveLoad::Save() {
+  if (MainMenu::refreshCounts) MainMenu::refreshCounts();
+  WriteFile();
+}
 
 void SaveLoad::WaitForWrites() {
   if (const auto writer = writer_.lock()) writer->WaitUntilIdle();

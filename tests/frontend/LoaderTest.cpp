@@ -1,0 +1,74 @@
+#include "FrontendWorld.h"
+#include "game/arena/ShadowChanger.h"
+#include "game/campaign/LevelProgressManager.h"
+#include "game/campaign/OthersManager.h"
+#include "game/frontend/SoundManager.h"
+
+namespace grombolt {
+namespace {
+
+class LoaderTest : public FrontendTest {
+ protected:
+  void SetUp() override { LaunchToMainMenu(); }
+};
+
+struct Request {
+  const char* first;
+  const char* second;
+  std::vector<std::string> loaded;
+};
+
+// "Settings" stands in for any second scene loaded beside the target, as the in-battle menu is.
+TEST_F(LoaderTest, ARequestEndsWithExactlyItsScenesLoadedAndTheFirstActive) {
+  const Request requests[] = {
+      {"MainMenu", "", {"MainMenu"}},
+      {"Sandbox", "", {"Sandbox"}},
+      {"MainMenu", "Settings", {"MainMenu", "Settings"}},
+      {"Sandbox", "Settings", {"Sandbox", "Settings"}},
+  };
+  for (const Request& request : requests) {
+    SCOPED_TRACE(std::string(request.first) + " + \"" + request.second + "\"");
+    LoadingScreenManager::LoadScenes(world(), request.first, request.second, Color::black());
+    ASSERT_TRUE(StepUntilShowing(request.loaded, 5)) << Loaded();
+    EXPECT_EQ(ActiveScene(), request.first);
+  }
+}
+
+TEST_F(LoaderTest, ThePreviousScreenGoesWithAnAdditiveSettingsScreenWhileTheRunLongControllersStay) {
+  ASSERT_TRUE(Press("Canvas/PanelMainMenu/SettingsButton"));
+  Step(2);
+  ASSERT_EQ(LoadedNames(), (std::vector<std::string>{"MainMenu", "Settings"}));
+
+  LoadingScreenManager::LoadScene(world(), "MainMenu", Color::black());
+  ASSERT_TRUE(StepUntilShowing({"MainMenu"}, 5)) << Loaded();
+  EXPECT_EQ(world().FindAll<MainMenu>().size(), 1u);
+  EXPECT_TRUE(SoundManager::instance);
+  EXPECT_TRUE(OthersManager::instance);
+  EXPECT_TRUE(LevelProgressManager::instance);
+  EXPECT_TRUE(ShadowChanger::instance);
+  EXPECT_EQ(world().FindAll<OthersManager>().size(), 1u);
+}
+
+TEST_F(LoaderTest, TheOverlayCoversTheOldScreenBeforeItGoesAndUncoversTheNewOne) {
+  LoadingScreenManager::LoadScene(world(), "Sandbox", Color::black());
+  Step();
+  auto* loader = world().FindFirst<LoadingScreenManager>();
+  ASSERT_TRUE(loader && loader->fadeOverlay);
+  // What the overlay was at the end of the last frame the menu was drawn in.
+  float alphaOverMenu = -1;
+  ASSERT_TRUE(StepUntil([&] {
+    if (world().scenes().Find("MainMenu") && loader) alphaOverMenu = loader->fadeOverlay->color.a;
+    return !world().scenes().Find("Loading");
+  }, 5)) << Loaded();
+  EXPECT_FLOAT_EQ(alphaOverMenu, 1) << "the old screen went while it could still be seen";
+}
+
+TEST_F(LoaderTest, ARequestFromAPausedGameGoesThrough) {
+  world().time().SetTimeScale(0);
+  LoadingScreenManager::LoadScene(world(), "Sandbox", Color::black());
+  EXPECT_TRUE(StepUntilShowing({"Sandbox"}, 5)) << Loaded();
+  EXPECT_EQ(ActiveScene(), "Sandbox");
+}
+
+}  // namespace
+}  // namespace grombolt
