@@ -13,6 +13,7 @@
 #include "engine/ContentError.h"
 #include "engine/DataFolder.h"
 #include "engine/Log.h"
+#include "engine/Network.h"
 #include "engine/ProjectSettings.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
@@ -80,6 +81,7 @@ std::optional<LaunchOptions> ParseCommandLine(int argc, char** argv, const std::
   cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame (needs --frames)");
   cli.add_option("--input-script", options.inputScript, "Replay timed input from this file")->check(CLI::ExistingFile);
   cli.add_flag("--autoplay", options.autoplay, "A bot drives the player's tank and prints the battle's result");
+  cli.add_flag("--offline", options.offline, "Run as on a device without a network (co-op and videos say so)");
   try {
     cli.parse(argc, argv);
     if (options.screenshot && (!options.frames || options.headless)) {
@@ -180,6 +182,7 @@ std::unique_ptr<World> Application::MakeWorld() {
   auto world = std::make_unique<World>(std::move(settings));
   registerKinds_(world->registry());
   Media::Install(*world, MediaOptionsFor());
+  if (options_.offline) Network::Of(*world).SetReachability(NetworkReachability::NotReachable);
   world->scenes().LoadNow(scene);
   return world;
 }
