@@ -75,6 +75,8 @@ class FrontendTest : public ::testing::Test {
                                                 : NetworkReachability::NotReachable);
   }
   void Step(int frames = 1) { game_->Step(frames); }
+  // Objects written as in a scene file, put into the active scene.
+  void Read(const std::string& objectsJson) { game_->Read(objectsJson); }
   void StepSeconds(float seconds) { game_->StepSeconds(seconds); }
   // Steps until exactly these scenes are loaded (in any order) and no change of screen is under way,
   // for at most `seconds` of frames. Frames are counted, not game time, so that it ends in a paused
