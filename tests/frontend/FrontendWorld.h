@@ -18,6 +18,7 @@
 #include "game/campaign/SaveLoad.h"
 #include "game/frontend/LoadingScreenManager.h"
 #include "game/frontend/MainMenu.h"
+#include "platform/input.h"
 #include "platform/network.h"
 #include "platform/scenes.h"
 #include "platform/ui.h"
@@ -113,6 +114,12 @@ class FrontendTest : public ::testing::Test {
     return active ? active->name() : "";
   }
 
+  // Escape goes down and up again over the next frame.
+  void PressEscape() {
+    Input::Of(world()).Queue({InputEvent::Type::KeyDown, Key::Escape, 0, 0, {}});
+    Step();
+    Input::Of(world()).Queue({InputEvent::Type::KeyUp, Key::Escape, 0, 0, {}});
+  }
   bool Press(const std::string& path) { return world().FindSystem<EventSystem>()->Press(path); }
   bool Shown(const std::string& path) const { return game_->world->Find(path) != nullptr; }
   template <class T>

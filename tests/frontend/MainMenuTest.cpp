@@ -249,5 +249,20 @@ TEST_F(MainMenuTest, TheSettingsScreenOpensOnTopAndItsCloseBringsTheMainPanelBac
   ASSERT_TRUE(StepUntilShowing({"MainMenu"}, 1)) << Loaded();
 }
 
+TEST_F(MainMenuTest, EscapeQuitsFromTheMainPanelOnly) {
+  LaunchToMainMenu();
+  ASSERT_TRUE(Press("Canvas/PanelMainMenu/SettingsButton"));
+  Step();
+  PressEscape();
+  EXPECT_FALSE(world().quitRequested()) << "the settings screen was up";
+
+  if (world().scenes().Find("Settings")) {
+    ASSERT_TRUE(Press("SettingsCanvas/Panel/Close"));
+  }
+  Step();
+  PressEscape();
+  EXPECT_TRUE(world().quitRequested());
+}
+
 }  // namespace
 }  // namespace grombolt

@@ -4,7 +4,6 @@
 #include "game/campaign/OthersManager.h"
 #include "game/frontend/SoundManager.h"
 #include "game/frontend/Splash.h"
-#include "platform/input.h"
 #include "platform/render.h"
 
 namespace grombolt {
@@ -42,8 +41,7 @@ TEST_F(SplashTest, TheRunLongControllersOfTheLaunchSceneOutliveItAndTheFrameRate
 TEST_F(SplashTest, EscapeOnTheTitleScreenQuits) {
   Launch();
   EXPECT_FALSE(world().quitRequested());
-  Input::Of(world()).Queue({InputEvent::Type::KeyDown, Key::Escape, 0, 0, {}});
-  Step();
+  PressEscape();
   EXPECT_TRUE(world().quitRequested());
 }
 

@@ -4,7 +4,10 @@
 
 namespace grombolt {
 
+void QuitOnEscapeOrBack::BecameActive() { shownInFrame_ = time().frameCount(); }
+
 void QuitOnEscapeOrBack::Frame() {
+  if (time().frameCount() == shownInFrame_) return;
   if (Input::Of(world()).GetKeyDown(Key::Escape)) world().RequestQuit();
 }
 
