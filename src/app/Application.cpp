@@ -183,6 +183,8 @@ std::unique_ptr<World> Application::MakeWorld() {
   registerKinds_(world->registry());
   Media::Install(*world, MediaOptionsFor());
   if (options_.offline) Network::Of(*world).SetReachability(NetworkReachability::NotReachable);
+  // Counted frames repeat exactly, scene loads included.
+  if (options_.frames) world->scenes().SetWaitForBackgroundReads(true);
   world->scenes().LoadNow(scene);
   return world;
 }
