@@ -131,32 +131,26 @@ void MainMenu::LoadTutorial(const char* scene) {
 void MainMenu::ClickShop() {
   Show(panelMainMenu, false);
   Show(HERO, false);
-  if (!hasInternet()) {
+  if (hasInternet()) {
+    RefreshCounts();
+    Show(panelShop, true);
+  } else {
     Show(panelNoInternet, true);
-    PlayButtonSound();
-    return;
   }
-  RefreshCounts();
-  Show(panelShop, true);
   PlayButtonSound();
 }
 
-void MainMenu::ClickSound() {
-  if (OthersManager* settings = OthersManager::instance.get()) {
-    settings->info.isSound = !settings->info.isSound;
-    SoundManager* sound = SoundManager::instance.get();
-    if (sound && sound->soundSource) sound->soundSource->mute = !settings->info.isSound;
-    settings->Save();
-  }
-  RefreshSoundAndMusicIcons();
-  PlayButtonSound();
-}
+void MainMenu::ClickSound() { FlipSwitch(&OthersInfo::isSound, &SoundManager::soundSource); }
 
-void MainMenu::ClickMusic() {
+void MainMenu::ClickMusic() { FlipSwitch(&OthersInfo::isMusic, &SoundManager::bgMusicSource); }
+
+// The switch and the mute of its source move together, and the settings file keeps them.
+void MainMenu::FlipSwitch(bool OthersInfo::*flag, Ref<AudioSource> SoundManager::*source) {
   if (OthersManager* settings = OthersManager::instance.get()) {
-    settings->info.isMusic = !settings->info.isMusic;
+    bool on = !(settings->info.*flag);
+    settings->info.*flag = on;
     SoundManager* sound = SoundManager::instance.get();
-    if (sound && sound->bgMusicSource) sound->bgMusicSource->mute = !settings->info.isMusic;
+    if (sound && sound->*source) (sound->*source)->mute = !on;
     settings->Save();
   }
   RefreshSoundAndMusicIcons();

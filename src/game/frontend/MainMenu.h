@@ -9,6 +9,10 @@
 
 namespace grombolt {
 
+class AudioSource;
+class OthersInfo;
+class SoundManager;
+
 // The hub of the game: which of its panels shows on arrival, the way to play, co-op, the
 // resources and the sound and music switches.
 class MainMenu : public Component {
@@ -65,6 +69,7 @@ class MainMenu : public Component {
   bool hasInternet();
 
  private:
+  void FlipSwitch(bool OthersInfo::*flag, Ref<AudioSource> SoundManager::*source);
   void ShowArrivalPanel();
   void ShowNoInternet();
   void LoadTutorial(const char* scene);
