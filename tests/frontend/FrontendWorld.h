@@ -114,11 +114,24 @@ class FrontendTest : public ::testing::Test {
     return active ? active->name() : "";
   }
 
-  // Escape goes down and up again over the next frame.
-  void PressEscape() {
-    Input::Of(world()).Queue({InputEvent::Type::KeyDown, Key::Escape, 0, 0, {}});
+  // A key goes down and up again over the next frame.
+  void PressKey(Key key) {
+    Input::Of(world()).Queue({InputEvent::Type::KeyDown, key, 0, 0, {}});
     Step();
-    Input::Of(world()).Queue({InputEvent::Type::KeyUp, Key::Escape, 0, 0, {}});
+    Input::Of(world()).Queue({InputEvent::Type::KeyUp, key, 0, 0, {}});
+  }
+  void PressEscape() { PressKey(Key::Escape); }
+  // The same with a button of a game controller, plugged in first.
+  void PressGamepad(GamepadButton button) {
+    InputEvent event;
+    event.type = InputEvent::Type::GamepadAdded;
+    Input::Of(world()).Queue(event);
+    event.type = InputEvent::Type::GamepadButtonDown;
+    event.padButton = button;
+    Input::Of(world()).Queue(event);
+    Step();
+    event.type = InputEvent::Type::GamepadButtonUp;
+    Input::Of(world()).Queue(event);
   }
   bool Press(const std::string& path) { return world().FindSystem<EventSystem>()->Press(path); }
   bool Shown(const std::string& path) const { return game_->world->Find(path) != nullptr; }

@@ -249,6 +249,41 @@ TEST_F(MainMenuTest, TheSettingsScreenOpensOnTopAndItsCloseBringsTheMainPanelBac
   ASSERT_TRUE(StepUntilShowing({"MainMenu"}, 1)) << Loaded();
 }
 
+// Escape on a keyboard, B on a gamepad: the back or close button of whatever is up.
+TEST_F(MainMenuTest, BackFromEveryPanelAndTheSettingsByKeyboardOrGamepad) {
+  const struct {
+    const char* open;
+    bool gamepad;
+  } cases[] = {{"Canvas/PanelMainMenu/Column/Coop", false},     {"Canvas/PanelMainMenu/Column/Resources", true},
+               {"Canvas/PanelMainMenu/SettingsButton", false}, {"Canvas/PanelMainMenu/SettingsButton", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.open) + (c.gamepad ? " and B" : " and Escape"));
+    LaunchToMainMenu();
+    TrainTutorials(true, true);
+    ASSERT_TRUE(Press(c.open));
+    Step();
+    ASSERT_EQ(ShownPanel() == "Canvas/PanelMainMenu", false);
+    if (c.gamepad) {
+      PressGamepad(GamepadButton::B);
+    } else {
+      PressEscape();
+    }
+    EXPECT_EQ(ShownPanel(), "Canvas/PanelMainMenu");
+    EXPECT_TRUE(Shown("HERO"));
+    EXPECT_FALSE(world().quitRequested()) << "the back press also quit";
+    EXPECT_TRUE(StepUntilShowing({"MainMenu"}, 1)) << Loaded();
+  }
+}
+
+TEST_F(MainMenuTest, TheArrowsAndEnterPlay) {
+  LaunchToMainMenu();
+  PressKey(Key::Down);
+  PressKey(Key::Up);
+  PressKey(Key::Up);
+  PressKey(Key::Return);
+  EXPECT_EQ(LoadingScreenManager::sceneToLoad1, "Tutorial");
+}
+
 TEST_F(MainMenuTest, EscapeQuitsFromTheMainPanelOnly) {
   LaunchToMainMenu();
   ASSERT_TRUE(Press("Canvas/PanelMainMenu/SettingsButton"));
