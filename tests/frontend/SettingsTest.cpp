@@ -28,6 +28,14 @@ class SettingsTest : public FrontendTest {
     for (const Ref<Image>& image : *images[n - 1]) EXPECT_FLOAT_EQ(image->color.a, alpha) << "group " << n;
     return alpha;
   }
+  // How many of the four scheme pictures the canvas draws flipped left to right.
+  int PicturesDrawnMirrored() const {
+    int mirrored = 0;
+    for (const CanvasItem& item : Get<Canvas>("SettingsCanvas").Items()) {
+      if (item.mirrored && item.graphic->object().name() == "Picture") ++mirrored;
+    }
+    return mirrored;
+  }
   std::vector<float> PictureScales() const {
     std::vector<float> scales;
     for (int n = 1; n <= 4; ++n) {
@@ -77,9 +85,11 @@ TEST_F(SettingsTest, LeftHandedMirrorsEverySchemePictureAndBack) {
   ASSERT_TRUE(Press(toggle));
   EXPECT_TRUE(Stored().useControlLeftHand);
   EXPECT_EQ(PictureScales(), (std::vector<float>{-1, -1, -1, -1}));
+  EXPECT_EQ(PicturesDrawnMirrored(), 4);
   ASSERT_TRUE(Press(toggle));
   EXPECT_FALSE(Stored().useControlLeftHand);
   EXPECT_EQ(PictureScales(), (std::vector<float>{1, 1, 1, 1}));
+  EXPECT_EQ(PicturesDrawnMirrored(), 0);
 }
 
 TEST_F(SettingsTest, TheQualityTogglesAreOneChoiceThatSetsTheEnginesLevel) {

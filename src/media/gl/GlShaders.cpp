@@ -70,6 +70,8 @@ uniform float uClockwise;
 uniform highp vec4 uRect;
 uniform float uBorder;
 uniform float uTextureBorder;
+// 1: the picture is flipped left to right.
+uniform float uMirror;
 in vec2 vUv;
 in highp vec2 vPixel;
 out vec4 fragColor;
@@ -92,8 +94,10 @@ bool Filled(vec2 uv) {
   return true;
 }
 void main() {
-  if (!Filled(vUv)) discard;
-  vec2 uv = uBorder > 0.0 ? vec2(Sliced(vPixel.x, uRect.z), Sliced(vPixel.y, uRect.w)) : vUv;
+  vec2 own = uMirror > 0.5 ? vec2(1.0 - vUv.x, vUv.y) : vUv;
+  highp vec2 pixel = uMirror > 0.5 ? vec2(uRect.z - vPixel.x, vPixel.y) : vPixel;
+  if (!Filled(own)) discard;
+  vec2 uv = uBorder > 0.0 ? vec2(Sliced(pixel.x, uRect.z), Sliced(pixel.y, uRect.w)) : own;
   fragColor = texture(uTexture, uv) * uColor;
 }
 )";
