@@ -70,5 +70,15 @@ TEST_F(LoaderTest, ARequestFromAPausedGameGoesThrough) {
   EXPECT_EQ(ActiveScene(), "Sandbox");
 }
 
+// A second press on a menu's button (Enter pressed twice) while the screen changes: the change
+// under way goes on, and the second one is dropped instead of leaving the overlay up for good.
+TEST_F(LoaderTest, ASecondRequestWhileOneRunsIsDropped) {
+  LoadingScreenManager::LoadScene(world(), "Sandbox", Color::black());
+  Step(3);
+  LoadingScreenManager::LoadScenes(world(), "MainMenu", "Settings", Color::black());
+  EXPECT_TRUE(StepUntilShowing({"Sandbox"}, 5)) << Loaded();
+  EXPECT_EQ(ActiveScene(), "Sandbox");
+}
+
 }  // namespace
 }  // namespace grombolt

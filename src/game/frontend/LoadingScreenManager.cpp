@@ -27,6 +27,12 @@ void LoadingScreenManager::LoadScene(World& world, const std::string& loadScene,
 
 void LoadingScreenManager::LoadScenes(World& world, const std::string& loadScene1, const std::string& loadScene2,
                                       Color color) {
+  // Two loaders at once unload each other's scenes and can leave the overlay up for good; a
+  // request made while the screen is already changing (a button pressed twice) is dropped.
+  if (world.scenes().Find(loadingScene)) {
+    Log::Info("The screen is already changing; \"" + loadScene1 + "\" is not opened");
+    return;
+  }
   colorFade = color;
   world.scenes().SetBackgroundLoadingPriority(LoadPriority::High);
   sceneToLoad1 = loadScene1;

@@ -24,7 +24,7 @@ class LoadingScreenManager : public Component {
   static void Describe(ComponentKind& kind);
 
   static void LoadScene(World& world, const std::string& loadScene, Color color);
-  // `loadScene2` empty: only the first.
+  // `loadScene2` empty: only the first. Dropped while another change of screen runs.
   static void LoadScenes(World& world, const std::string& loadScene1, const std::string& loadScene2, Color color);
 
   Ref<Image> fadeOverlay;
