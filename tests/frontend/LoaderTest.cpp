@@ -53,14 +53,19 @@ TEST_F(LoaderTest, TheOverlayCoversTheOldScreenBeforeItGoesAndUncoversTheNewOne)
   LoadingScreenManager::LoadScene(world(), "Sandbox", Color::black());
   Step();
   auto* loader = world().FindFirst<LoadingScreenManager>();
-  ASSERT_TRUE(loader && loader->fadeOverlay);
+  ASSERT_TRUE(loader && loader->fadeOverlay && loader->progressBar);
   // What the overlay was at the end of the last frame the menu was drawn in.
   float alphaOverMenu = -1;
+  float mostProgress = 0;
   ASSERT_TRUE(StepUntil([&] {
-    if (world().scenes().Find("MainMenu") && loader) alphaOverMenu = loader->fadeOverlay->color.a;
-    return !world().scenes().Find("Loading");
+    if (!world().scenes().Find("Loading")) return true;
+    if (world().scenes().Find("MainMenu")) alphaOverMenu = loader->fadeOverlay->color.a;
+    EXPECT_FLOAT_EQ(loader->progressBar->color.a, loader->fadeOverlay->color.a) << "the bar fades with the overlay";
+    mostProgress = std::max(mostProgress, loader->progressBar->fillAmount);
+    return false;
   }, 5)) << Loaded();
   EXPECT_FLOAT_EQ(alphaOverMenu, 1) << "the old screen went while it could still be seen";
+  EXPECT_FLOAT_EQ(mostProgress, 1);
 }
 
 TEST_F(LoaderTest, ARequestFromAPausedGameGoesThrough) {
