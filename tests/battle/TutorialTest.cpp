@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <ostream>
 #include <utility>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/Log.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/HeroTank.h"
+#include "game/campaign/OthersManager.h"
 #include "game/coop/TutorialCoop.h"
 #include "game/enemies/Tutorial.h"
 #include "game/enemies/TutorialSpawn.h"
@@ -30,16 +32,27 @@ bool Shown(const BattleWorld& battle, const std::string& path) { return battle.w
 struct DeviceCase {
   const char* name;
   bool touch;
+  bool leftHanded;
   const char* walkText;
 };
+
+void PrintTo(const DeviceCase& row, std::ostream* out) { *out << row.name; }
 
 // The scene "Tutorial" as built, on the headless screen, driven by touches or by keys and the mouse.
 class TutorialHintsTest : public ::testing::TestWithParam<DeviceCase> {
  protected:
   void SetUp() override {
     Input::Of(*battle.world).SetTouchPlatform(GetParam().touch);
+    // The settings as a player left them, kept when the scene's own settings object comes.
+    battle.Read(R"([{"name": "Settings", "components": [{"kind": "OthersManager"}]}])");
+    OthersManager::instance->info.useControlLeftHand = GetParam().leftHanded;
     battle.world->scenes().LoadNow("Tutorial");
     battle.Step();
+  }
+  // On a phone an arrow stands right above the control its hint is about.
+  void ExpectArrowOver(const std::string& hint, const std::string& control) const {
+    if (!GetParam().touch) return;
+    EXPECT_NEAR(CentreOf("Hints/" + hint + "/Panel/Arrow").x, CentreOf("Controls/Tutorial/" + control).x, 1) << hint;
   }
 
   Vector2 CentreOf(const std::string& path) const { return battle.Get<RectTransform>(path).screenRect().center(); }
@@ -58,12 +71,13 @@ class TutorialHintsTest : public ::testing::TestWithParam<DeviceCase> {
     Queue(InputEvent::Type::KeyUp, {}, Key::D);
     battle.Step();
   }
-  // A tap on the shooting area (the right half of the screen), or a click.
+  // A tap on the shooting area (the half of the screen away from the driving thumb), or a click.
   void Shoot() {
-    Vector2 rightHalf{Screen::Of(*battle.world).width() * 0.75f, Screen::Of(*battle.world).height() * 0.6f};
-    if (GetParam().touch) return Tap(rightHalf);
-    Queue(InputEvent::Type::MouseDown, rightHalf);
-    Queue(InputEvent::Type::MouseUp, rightHalf);
+    const Screen& screen = Screen::Of(*battle.world);
+    Vector2 area{screen.width() * (GetParam().leftHanded ? 0.25f : 0.75f), screen.height() * 0.6f};
+    if (GetParam().touch) return Tap(area);
+    Queue(InputEvent::Type::MouseDown, area);
+    Queue(InputEvent::Type::MouseUp, area);
     battle.Step();
   }
   // A tap on the aiming stick, or a click.
@@ -82,8 +96,9 @@ class TutorialHintsTest : public ::testing::TestWithParam<DeviceCase> {
 TEST_P(TutorialHintsTest, EachHintFollowsTheFirstUseOfTheLastAndTheEnemiesSeeTheTankOnlyAtTheEnd) {
   ASSERT_TRUE(GameManager::hero);
   EXPECT_TRUE(Shown(battle, "Hints/TutorialWalk"));
-  EXPECT_EQ(battle.Get<Text>("Hints/TutorialWalk/Caption").text, GetParam().walkText);
-  EXPECT_EQ(Shown(battle, "Hints/TutorialWalk/Arrow"), GetParam().touch) << "the arrow points at a stick only phones show";
+  EXPECT_EQ(battle.Get<Text>("Hints/TutorialWalk/Panel/Caption").text, GetParam().walkText);
+  EXPECT_EQ(Shown(battle, "Hints/TutorialWalk/Panel/Arrow"), GetParam().touch) << "the arrow points at a stick only phones show";
+  ExpectArrowOver("TutorialWalk", "MoveJoystick");
   EXPECT_FALSE(Shown(battle, "Hints/TutorialShoot"));
   EXPECT_FALSE(tutorial().AttackArea->activeSelf());
   EXPECT_FALSE(tutorial().AttackButton->activeSelf());
@@ -104,6 +119,10 @@ TEST_P(TutorialHintsTest, EachHintFollowsTheFirstUseOfTheLastAndTheEnemiesSeeThe
   EXPECT_TRUE(Shown(battle, "Hints/TutorialShoot"));
   EXPECT_EQ(Shown(battle, "Hints/AnimationShoot/Ring"), GetParam().touch);
   EXPECT_TRUE(tutorial().AttackArea->activeSelf());
+  if (GetParam().touch) {
+    Vector2 ring = CentreOf("Hints/AnimationShoot/Ring");
+    EXPECT_TRUE(battle.Get<RectTransform>("Controls/Tutorial/AttackArea").screenRect().Contains(ring)) << "the ring pulses on the area";
+  }
 
   Shoot();
   EXPECT_FALSE(Shown(battle, "Hints/TutorialShoot"));
@@ -116,6 +135,7 @@ TEST_P(TutorialHintsTest, EachHintFollowsTheFirstUseOfTheLastAndTheEnemiesSeeThe
   EXPECT_TRUE(Shown(battle, "Hints/TutorialAutoAimShoot"));
   EXPECT_FALSE(tutorial().AttackArea->activeSelf());
   EXPECT_TRUE(tutorial().AttackButton->activeSelf());
+  ExpectArrowOver("TutorialAutoAimShoot", "AttackButton");
   EXPECT_EQ(hero().object().tag(), "Untagged") << "still unseen until aiming is learnt";
 
   AimAndShoot();
@@ -128,8 +148,9 @@ TEST_P(TutorialHintsTest, EachHintFollowsTheFirstUseOfTheLastAndTheEnemiesSeeThe
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, TutorialHintsTest,
-                         ::testing::Values(DeviceCase{"Touch", true, "Drag here to drive"},
-                                           DeviceCase{"Desktop", false, "W A S D to drive"}),
+                         ::testing::Values(DeviceCase{"Touch", true, false, "Drag here to drive"},
+                                           DeviceCase{"TouchLeftHanded", true, true, "Drag here to drive"},
+                                           DeviceCase{"Desktop", false, false, "W A S D to drive"}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 // ---- the enemy bases ----

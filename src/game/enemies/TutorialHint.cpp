@@ -1,5 +1,6 @@
 #include "game/enemies/TutorialHint.h"
 
+#include "game/battle/ControlLayout.h"
 #include "game/campaign/OthersManager.h"
 #include "platform/schema.h"
 #include "platform/ui.h"
@@ -19,6 +20,7 @@ void TutorialHint::Start() {
   for (const Ref<Object>& part : touchOnly) {
     if (part) part->SetActive(touch);
   }
+  if (touch && OthersManager::instance->info.useControlLeftHand) ControlLayout::Mirror(transform());
 }
 
 }  // namespace grombolt
