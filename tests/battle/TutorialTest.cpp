@@ -304,6 +304,16 @@ TEST_F(TutorialSpawnTest, ABaseThatFallsBlowsUpItsSpawnPointsAndOpensTheNextOnce
   EXPECT_EQ(Spawned(), 4) << "the last base opens nothing and its timer stops with it";
 }
 
+TEST_F(TutorialSpawnTest, ABaseShortOfWeightsOrDelaysIsNamedAndStillSpawns) {
+  Make(BaseJson("Base", R"("enemies": [{"template": "Enemies/EnemyTank1"}, {"template": "Enemies/EnemyTank"}],
+                           "chances": [1, 1], "spawnDelays": [1], "maxEnemies": 6, "firstSpawnDelay": 0.5)"));
+  EXPECT_TRUE(log.Contains("TutorialSpawn Base: \"chances\" and \"spawnDelays\" need one entry for each of the 2 \"enemies\""));
+  battle.world->random().Seed(3);
+  Base("Base").Open();
+  battle.StepSeconds(8);
+  EXPECT_EQ(Spawned("EnemyTank1") + Spawned("EnemyTank"), 6) << "a kind without its delay waits the last one";
+}
+
 // ---- the two scenes ----
 
 TEST(TutorialCoopScene, TheTankTakesNoDamageAndTheFirstBaseOpensAtOnce) {
