@@ -70,9 +70,34 @@ uniform float uClockwise;
 uniform highp vec4 uRect;
 uniform float uBorder;
 uniform float uTextureBorder;
+// A rim around the picture's shape (text), `uOutlinePixels` wide, in a quad grown by as much.
+uniform vec4 uOutline;
+uniform float uOutlinePixels;
 in vec2 vUv;
 in highp vec2 vPixel;
 out vec4 fragColor;
+// Nothing beyond the picture's edge: the grown quad's margin must not wrap around.
+vec4 Inside(vec2 uv) {
+  if (uv.x < 0.0 || uv.y < 0.0 || uv.x > 1.0 || uv.y > 1.0) return vec4(0.0);
+  return texture(uTexture, uv);
+}
+// The picture over its rim: the rim's coverage is the most of the shape within reach of eight
+// points around the pixel.
+vec4 Outlined(highp vec2 pixel) {
+  highp vec2 size = uRect.zw - 2.0 * uOutlinePixels;
+  vec2 uv = (pixel - uOutlinePixels) / size;
+  vec2 reach = uOutlinePixels / size;
+  float rim = 0.0;
+  for (int i = 0; i < 8; ++i) {
+    float angle = float(i) * 0.785398163;
+    rim = max(rim, Inside(uv + vec2(cos(angle), sin(angle)) * reach).a);
+  }
+  vec4 face = Inside(uv) * uColor;
+  float rimAlpha = uOutline.a * rim * uColor.a * (1.0 - face.a);
+  float alpha = face.a + rimAlpha;
+  if (alpha <= 0.0) return vec4(0.0);
+  return vec4((face.rgb * face.a + uOutline.rgb * rimAlpha) / alpha, alpha);
+}
 // Nine-slice: corners keep their shape at `uBorder` pixels, the middles stretch.
 float Sliced(highp float pixel, highp float size) {
   if (pixel < uBorder) return pixel / uBorder * uTextureBorder;
@@ -93,6 +118,10 @@ bool Filled(vec2 uv) {
 }
 void main() {
   if (!Filled(vUv)) discard;
+  if (uOutlinePixels > 0.0) {
+    fragColor = Outlined(vPixel);
+    return;
+  }
   vec2 uv = uBorder > 0.0 ? vec2(Sliced(vPixel.x, uRect.z), Sliced(vPixel.y, uRect.w)) : vUv;
   fragColor = texture(uTexture, uv) * uColor;
 }
