@@ -11,6 +11,7 @@ layout(location = 7) in vec4 aColor;
 uniform mat4 uViewProjection;
 uniform vec4 uUvScaleOffset;
 out vec3 vNormal;
+out vec3 vWorld;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
@@ -18,7 +19,9 @@ void main() {
   vNormal = transpose(inverse(mat3(aModel))) * aNormal;
   vUv = aUv * uUvScaleOffset.xy + uUvScaleOffset.zw;
   vColor = aColor;
-  gl_Position = uViewProjection * (aModel * vec4(aPosition, 1.0));
+  vec4 world = aModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  gl_Position = uViewProjection * world;
 }
 )";
 
@@ -29,15 +32,34 @@ uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uUnlit;
+// Quality: faceted shading, the strength of the highlights and of the darkened corners (0 for
+// none), and the size of the picture drawn, for the corners.
+uniform float uFlat;
+uniform float uSpecular;
+uniform float uVignette;
+uniform vec2 uViewport;
+uniform vec3 uEye;
 in vec3 vNormal;
+in highp vec3 vWorld;
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
   vec4 base = texture(uTexture, vUv) * vColor;
-  float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
+  // A face's own normal, from how the surface's position changes across the screen.
+  vec3 normal = uFlat > 0.5 ? normalize(cross(dFdy(vWorld), dFdx(vWorld))) : normalize(vNormal);
+  float diffuse = max(dot(normal, -uLightDirection), 0.0);
   vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
-  fragColor = vec4(mix(lit, base.rgb, uUnlit), base.a);
+  if (uSpecular > 0.0 && diffuse > 0.0) {
+    vec3 halfway = normalize(normalize(uEye - vWorld) - uLightDirection);
+    lit += uLightColor * (uSpecular * pow(max(dot(normal, halfway), 0.0), 24.0));
+  }
+  vec3 colour = mix(lit, base.rgb, uUnlit);
+  if (uVignette > 0.0) {
+    vec2 fromCentre = gl_FragCoord.xy / uViewport - 0.5;
+    colour *= 1.0 - uVignette * smoothstep(0.3, 0.75, length(fromCentre));
+  }
+  fragColor = vec4(colour, base.a);
 }
 )";
 
