@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TestWindowOptions.h"
 #include "engine/World.h"
 #include "media/Media.h"
 #include "media/render/Camera.h"
@@ -32,11 +33,7 @@ class QualityLookTest : public ::testing::Test {
  protected:
   void SetUp() override {
     world = std::make_unique<World>(WorldSettings{});
-    MediaOptions options;
-    options.width = 320;
-    options.height = 240;
-    options.vsync = false;
-    Media::Install(*world, options);
+    Media::Install(*world, TestWindowOptions(320, 240));
     if (!world->FindSystem<SdlWindow>()) GTEST_SKIP() << "no display to open a window on";
     Object& camera = world->CreateObject("Camera");
     camera.transform().SetPosition({0, 6, -6});

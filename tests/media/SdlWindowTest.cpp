@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "TestWindowOptions.h"
 #include "engine/World.h"
 #include "media/Media.h"
 #include "media/input/Input.h"
@@ -26,12 +27,7 @@ class SdlWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     world = std::make_unique<World>(WorldSettings{});
-    MediaOptions options;
-    options.width = 640;
-    options.height = 360;
-    options.vsync = false;
-    options.fontFolder = GROMBOLT_FONT_DIR;
-    Media::Install(*world, options);
+    Media::Install(*world, TestWindowOptions(640, 360));
     if (!world->FindSystem<SdlWindow>()) GTEST_SKIP() << "no display to open a window on";
     recorder = &world->CreateObject("Recorder").AddComponent<PauseRecorder>();
     // Whatever the window system says about the new window has been handled.

@@ -11,6 +11,7 @@
 #include "engine/ContentReader.h"
 #include "engine/FieldCodec.h"
 #include "engine/SceneManager.h"
+#include "TestWindowOptions.h"
 #include "engine/World.h"
 #include "media/Media.h"
 #include "media/MediaComponents.h"
@@ -36,12 +37,7 @@ class UiLookTest : public ::testing::Test {
   void SetUp() override {
     world = std::make_unique<World>(WorldSettings{});
     RegisterMediaComponents(world->registry());
-    MediaOptions options;
-    options.width = 480;
-    options.height = 270;
-    options.vsync = false;
-    options.fontFolder = GROMBOLT_FONT_DIR;
-    Media::Install(*world, options);
+    Media::Install(*world, TestWindowOptions(480, 270));
     if (!world->FindSystem<SdlWindow>()) GTEST_SKIP() << "no display to open a window on";
     World::CreationBatch batch(*world);
     ContentReader(*world, "inline.json").ReadScene(Json::parse(kScreen), *world->scenes().activeScene());
