@@ -19,6 +19,7 @@
 #include "engine/World.h"
 #include "media/Media.h"
 #include "media/input/InputScript.h"
+#include "media/render/Quality.h"
 
 namespace grombolt {
 namespace {
@@ -82,6 +83,8 @@ std::optional<LaunchOptions> ParseCommandLine(int argc, char** argv, const std::
   cli.add_option("--input-script", options.inputScript, "Replay timed input from this file")->check(CLI::ExistingFile);
   cli.add_flag("--autoplay", options.autoplay, "A bot drives the player's tank and prints the battle's result");
   cli.add_flag("--offline", options.offline, "Run as on a device without a network (co-op and videos say so)");
+  cli.add_option("--quality", options.quality, "Start at this quality level, 0 (lowest) to 5")
+      ->check(CLI::Range(0, Quality::kLevels - 1));
   try {
     cli.parse(argc, argv);
     if (options.screenshot && (!options.frames || options.headless)) {
@@ -186,6 +189,9 @@ std::unique_ptr<World> Application::MakeWorld() {
   // Counted frames repeat exactly, scene loads included.
   if (options_.frames) world->scenes().SetWaitForBackgroundReads(true);
   world->scenes().LoadNow(scene);
+  // After the scene, whose settings keeper puts the engine at the stored quality: the command line's
+  // level is the one asked for this run.
+  if (options_.quality) Quality::Of(*world).SetLevel(*options_.quality);
   return world;
 }
 

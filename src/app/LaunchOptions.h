@@ -23,6 +23,7 @@ struct LaunchOptions {
   std::optional<std::string> inputScript;
   bool autoplay = false;
   bool offline = false;  // the device reports no network
+  std::optional<int> quality;  // an engine quality level to start at, 0 to 5
 };
 
 }  // namespace grombolt
