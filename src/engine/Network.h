@@ -1,20 +1,12 @@
 #pragma once
 
-#include <array>
-
 #include "engine/EngineSystem.h"
-#include "engine/EnumNames.h"
 
 namespace grombolt {
 
 class World;
 
 enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
-
-template <>
-struct EnumNames<NetworkReachability> {
-  static constexpr std::array names{"NotReachable", "ReachableViaCarrierDataNetwork", "ReachableViaLocalAreaNetwork"};
-};
 
 // What the device says of its network: whether any connection is up. A desktop counts as on a
 // local network unless told otherwise (--offline, or a test that cuts it).
