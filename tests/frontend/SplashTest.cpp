@@ -31,7 +31,8 @@ TEST_F(SplashTest, TheRunLongControllersOfTheLaunchSceneOutliveItAndTheFrameRate
   EXPECT_TRUE(LevelProgressManager::instance);
   EXPECT_TRUE(ShadowChanger::instance);
   EXPECT_TRUE(SaveLoad::fileDislocation.parent_path() == data());
-  EXPECT_TRUE(std::filesystem::exists(data() / "kvd.ps"));
+  SaveLoad::WaitForWrites();
+  EXPECT_TRUE(std::filesystem::exists(data() / "kvd.ps")) << "written in the background on a first start";
   EXPECT_TRUE(std::filesystem::exists(data() / OthersManager::kFileName));
   EXPECT_EQ(Screen::Of(world()).targetFrameRate(), 60);
   ASSERT_TRUE(SoundManager::instance->bgMusicSource);
