@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "game/campaign/MenuInGame.h"
 #include "game/campaign/SaveFile.h"
 #include "game/campaign/SaveFileFormat.h"
 
@@ -75,7 +76,12 @@ void SaveLoad::IncreaseWins() {
   Save();
 }
 
-void SaveLoad::Save() { WriteFile(); }
+// The in-battle menu's game-over screen turns its video offer into the replay offer as soon as a
+// boost arrives.
+void SaveLoad::Save() {
+  if (MenuInGame::RefreshGameOverType) MenuInGame::RefreshGameOverType();
+  WriteFile();
+}
 
 void SaveLoad::WaitForWrites() {
   if (const auto writer = writer_.lock()) writer->WaitUntilIdle();
