@@ -252,11 +252,11 @@ TEST(SandboxArena, ThePlayersTankDestroyedEndsTheBattleInTheMenusGameOver) {
   battle.Step();
   ASSERT_TRUE(GameManager::hero);
   EXPECT_EQ(GameManager::instance->enemies.size(), 5u);
-  EXPECT_EQ(battle.Get<Text>("MenuInGame/Top/Enemies/Count").text, "5");
-  EXPECT_EQ(battle.world->Find("MenuInGame/GameOver"), nullptr) << "hidden while the battle goes on";
+  EXPECT_EQ(battle.Get<Text>("MenuInGame/Hud/Top/Enemies/Count").text, "5");
+  EXPECT_EQ(battle.world->Find("MenuInGame/Screens/GameOver"), nullptr) << "hidden while the battle goes on";
   GameManager::hero->TakeDamage(GameManager::hero->countHealth, nullptr);
   battle.StepSeconds(1.6f);
-  EXPECT_NE(battle.world->Find("MenuInGame/GameOver"), nullptr);
+  EXPECT_NE(battle.world->Find("MenuInGame/Screens/GameOver"), nullptr);
   EXPECT_EQ(battle.world->Find("Controls"), nullptr) << "the controls go while the end of the battle shows";
   EXPECT_FALSE(GameManager::hero);
   EXPECT_NE(battle.world->Find("TankDestroy"), nullptr) << "the death effect is still burning";
@@ -265,7 +265,7 @@ TEST(SandboxArena, ThePlayersTankDestroyedEndsTheBattleInTheMenusGameOver) {
   EXPECT_TRUE(lost);
 
   // The sandbox is no campaign level: playing again loads the sandbox itself.
-  battle.world->FindSystem<EventSystem>()->Press("MenuInGame/GameOver/Card/Replay");
+  battle.world->FindSystem<EventSystem>()->Press("MenuInGame/Screens/GameOver/Card/Replay");
   EXPECT_EQ(LoadingScreenManager::sceneToLoad1, "Sandbox");
   EXPECT_EQ(LoadingScreenManager::sceneToLoad2, "MenuInGame");
 }

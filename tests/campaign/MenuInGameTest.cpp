@@ -14,6 +14,7 @@
 #include "game/campaign/SaveLoad.h"
 #include "game/frontend/LoadingScreenManager.h"
 #include "game/frontend/MainMenu.h"
+#include "media/input/Input.h"
 #include "media/ui/EventSystem.h"
 #include "media/ui/Text.h"
 
@@ -67,10 +68,23 @@ class MenuInGameTest : public ::testing::Test {
   MenuInGame& menu() { return battle.Get<MenuInGame>("MenuInGame"); }
   LevelProgressManager& progress() { return *LevelProgressManager::instance; }
   HeroTank& hero() { return *GameManager::hero; }
-  bool Showing(const std::string& path) const { return battle.world->Find("MenuInGame/" + path) != nullptr; }
-  std::string TextOf(const std::string& path) const { return battle.Get<Text>("MenuInGame/" + path).text; }
-  void Press(const std::string& path) { EXPECT_TRUE(battle.world->FindSystem<EventSystem>()->Press("MenuInGame/" + path)); }
+  // The menu's object path of a panel's path: the bar of the battle on one canvas, the screens over
+  // it on another.
+  static std::string Path(const std::string& panelPath) {
+    std::string panel = panelPath.substr(0, panelPath.find('/'));
+    bool hud = panel == "Top" || panel == "Play" || panel == "Coop" || panel == "Tutorial" || panel == "TutorialCoop";
+    return std::string("MenuInGame/") + (hud ? "Hud/" : "Screens/") + panelPath;
+  }
+  bool Showing(const std::string& path) const { return battle.world->Find(Path(path)) != nullptr; }
+  std::string TextOf(const std::string& path) const { return battle.Get<Text>(Path(path)).text; }
+  void Press(const std::string& path) { EXPECT_TRUE(battle.world->FindSystem<EventSystem>()->Press(Path(path))); }
   float timeScale() const { return battle.world->time().timeScale(); }
+  void Tap(Key key) {
+    Input::Of(*battle.world).Queue({InputEvent::Type::KeyDown, key, 0, 0, {}});
+    battle.Step();
+    Input::Of(*battle.world).Queue({InputEvent::Type::KeyUp, key, 0, 0, {}});
+    battle.Step();
+  }
   void WinBattle() {
     battle.Get<BaseTank>("Enemy").TakeDamage(1, nullptr);
     battle.StepSeconds(GameManager::kEndDelay + 0.1f);
@@ -111,7 +125,7 @@ TEST_F(MenuInGameTest, StartsInPlayWithTheTopBarTheCountAndTheWeapon) {
 // screen and the mask cuts it off from the right.
 TEST_F(MenuInGameTest, AHitCutsTheHealthBarFromTheRight) {
   Open();
-  RectTransform& bar = battle.Get<RectTransform>("MenuInGame/Top/Health/Track/Window/Mask/Bar");
+  RectTransform& bar = battle.Get<RectTransform>(Path("Top/Health/Track/Window/Mask/Bar"));
   Transform& mask = *bar.transform().parent();
   float screenX = bar.transform().position().x;
   float maskScreenX = mask.position().x;
@@ -187,6 +201,26 @@ TEST_P(PauseTest, PauseStopsTimeInSinglePlayerOnlyAndResumeStartsIt) {
 INSTANTIATE_TEST_SUITE_P(Modes, PauseTest,
                          ::testing::Values(PauseCase{"SinglePlayer", false, 0}, PauseCase{"Coop", true, 1}),
                          [](const auto& c) { return std::string(c.param.name); });
+
+// The arrows drive the tank during play; Escape pauses, and the pause panel takes the arrows.
+TEST_F(MenuInGameTest, TheKeyboardPausesAndResumesWithoutTakingTheArrowsFromTheBattle) {
+  Open();
+  Tap(Key::Down);
+  Tap(Key::Return);
+  EXPECT_TRUE(Showing("Play")) << "no button of the bar was chosen by the arrows";
+  Tap(Key::Escape);
+  EXPECT_TRUE(Showing("Pause"));
+  EXPECT_EQ(timeScale(), 0);
+  Tap(Key::Escape);
+  EXPECT_TRUE(Showing("Play"));
+  EXPECT_EQ(timeScale(), 1);
+  Tap(Key::Escape);
+  Tap(Key::Down);
+  Tap(Key::Down);
+  Tap(Key::Up);
+  Tap(Key::Return);
+  EXPECT_TRUE(Showing("Play")) << "the arrows chose resume again";
+}
 
 struct LeaveCase {
   const char* name;
@@ -271,7 +305,7 @@ TEST_F(MenuInGameTest, TheLastLevelOfAWorldWhoseNextWorldIsClosedDisablesNext) {
   EXPECT_FALSE(Showing("Win/Card/Next/Enabled"));
   EXPECT_TRUE(Showing("Win/Card/Next/Disabled"));
   EXPECT_FALSE(menu().buttonNext->interactable);
-  battle.world->FindSystem<EventSystem>()->Press("MenuInGame/Win/Card/Next");
+  battle.world->FindSystem<EventSystem>()->Press(Path("Win/Card/Next"));
   ExpectLoaderAskedFor("");
 }
 
