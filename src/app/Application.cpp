@@ -115,7 +115,7 @@ constexpr const char* kMenuInGameScene = "MenuInGame";
 constexpr const char* kCoopTutorialScene = "TutorialCoop";
 
 // A campaign level's scene is its world's name and its number: "Desert3" is world 0, level 2.
-void PlayLevelNamed(LevelProgressManager& progress, const std::string& scene) {
+void MakeCurrentLevel(LevelProgressManager& progress, const std::string& scene) {
   for (std::size_t world = 0; world < progress.worldsNames.size(); ++world) {
     const std::string& name = progress.worldsNames[world];
     if (scene.compare(0, name.size(), name) != 0) continue;
@@ -137,8 +137,8 @@ void OpenAsFromTheMenus(World& world, const std::string& scene) {
   world.scenes().SetActiveScene(scene);
   MenuInGame::isCoop = scene == kCoopTutorialScene;
   // The campaign controller reads its stored level when it starts, before the first frame's calls.
-  world.scheduler().Schedule(nullptr, "PlayLevelNamed", world.time().timeAsDouble(), [&world, scene] {
-    if (LevelProgressManager* progress = LevelProgressManager::instance.get()) PlayLevelNamed(*progress, scene);
+  world.scheduler().Schedule(nullptr, "MakeCurrentLevel", world.time().timeAsDouble(), [&world, scene] {
+    if (LevelProgressManager* progress = LevelProgressManager::instance.get()) MakeCurrentLevel(*progress, scene);
   });
 }
 

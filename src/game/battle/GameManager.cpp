@@ -29,7 +29,7 @@ void GameManager::Describe(ComponentKind& kind) {
 
 void GameManager::Created() {
   instance = this;
-  menu();
+  menu();  // found now when its scene came first
   WarmUpResources();
 }
 
