@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "game/campaign/MenuInGame.h"
 #include "game/campaign/SaveFile.h"
 #include "game/campaign/SaveFileFormat.h"
 #include "game/frontend/MainMenu.h"
@@ -76,8 +77,11 @@ void SaveLoad::IncreaseWins() {
   Save();
 }
 
+// The main menu's counters follow every change, and the in-battle menu's game-over screen turns
+// its video offer into the replay offer as soon as a boost arrives.
 void SaveLoad::Save() {
   if (MainMenu::refreshCounts) MainMenu::refreshCounts();
+  if (MenuInGame::RefreshGameOverType) MenuInGame::RefreshGameOverType();
   WriteFile();
 }
 
