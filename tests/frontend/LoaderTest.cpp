@@ -18,13 +18,14 @@ struct Request {
   std::vector<std::string> loaded;
 };
 
-// "Settings" stands in for any second scene loaded beside the target, as the in-battle menu is.
+// In order: each request leaves none of the scenes of the one before, the in-battle menu included.
 TEST_F(LoaderTest, ARequestEndsWithExactlyItsScenesLoadedAndTheFirstActive) {
   const Request requests[] = {
       {"MainMenu", "", {"MainMenu"}},
+      {"Sandbox", "MenuInGame", {"MenuInGame", "Sandbox"}},
+      {"Desert1", "MenuInGame", {"Desert1", "MenuInGame"}},
+      {"MainMenu", "", {"MainMenu"}},
       {"Sandbox", "", {"Sandbox"}},
-      {"MainMenu", "Settings", {"MainMenu", "Settings"}},
-      {"Sandbox", "Settings", {"Sandbox", "Settings"}},
   };
   for (const Request& request : requests) {
     SCOPED_TRACE(std::string(request.first) + " + \"" + request.second + "\"");
@@ -70,8 +71,8 @@ TEST_F(LoaderTest, TheOverlayCoversTheOldScreenBeforeItGoesAndUncoversTheNewOne)
 
 TEST_F(LoaderTest, ARequestFromAPausedGameGoesThrough) {
   world().time().SetTimeScale(0);
-  LoadingScreenManager::LoadScene(world(), "Sandbox", Color::black());
-  EXPECT_TRUE(StepUntilShowing({"Sandbox"}, 5)) << Loaded();
+  LoadingScreenManager::LoadScenes(world(), "Sandbox", "MenuInGame", Color::black());
+  EXPECT_TRUE(StepUntilShowing({"MenuInGame", "Sandbox"}, 5)) << Loaded();
   EXPECT_EQ(ActiveScene(), "Sandbox");
 }
 
