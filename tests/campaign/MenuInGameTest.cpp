@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "BattleWorld.h"
 #include "engine/Log.h"
@@ -307,6 +308,22 @@ TEST_F(MenuInGameTest, TheLastLevelOfAWorldWhoseNextWorldIsClosedDisablesNext) {
   EXPECT_FALSE(menu().buttonNext->interactable);
   battle.world->FindSystem<EventSystem>()->Press(Path("Win/Card/Next"));
   ExpectLoaderAskedFor("");
+}
+
+// The sandbox is not a level of the campaign: its stars would otherwise count for the first level.
+TEST_F(MenuInGameTest, AWinInAPracticeArenaShowsItsStarsAndStoresNone) {
+  battle.world->prefs().SetInt("WasTrained", 0);
+  battle.world->scenes().LoadNow("Sandbox");
+  OpenMenu();
+  battle.Step();
+  for (BaseTank* enemy : std::vector<BaseTank*>(battle.world->FindAll<BaseTank>())) {
+    if (enemy->object().tag() == "Enemy") enemy->TakeDamage(100, nullptr);
+  }
+  battle.StepSeconds(GameManager::kEndDelay + 0.5f);
+  ASSERT_TRUE(Showing("Win"));
+  EXPECT_TRUE(Showing("Win/Card/Stars/Slot3/Star"));
+  EXPECT_EQ(progress().GetLevelInfo(0, 0)->countStars, 0);
+  EXPECT_FALSE(progress().GetLevelInfo(0, 1)->isOpen);
 }
 
 TEST_F(MenuInGameTest, AStarTotalThatOpensAWorldAnnouncesItWithItsPicture) {

@@ -330,18 +330,29 @@ void MenuInGame::ClickReplay() {
 // The campaign's level is played again from the campaign; an arena outside it (the sandbox, the
 // proving ground) is loaded again as it is, since the campaign would start its level instead.
 void MenuInGame::ReplaySinglePlayer() {
-  LevelProgressManager* progress = LevelProgressManager::instance.get();
-  const GameManager* manager = GameManager::instance.get();
-  std::string battle = manager ? manager->object().scene()->name() : std::string();
-  if (progress) {
-    std::string level = progress->GetWorldName(progress->currentWorldIndex) +
-                        LevelProgressManager::GetLevelName(progress->currentLevelIndex);
-    if (battle.empty() || battle == level) {
+  if (IsCampaignBattle()) {
+    if (LevelProgressManager* progress = LevelProgressManager::instance.get()) {
       progress->PlayCurrentLevel();
       return;
     }
   }
+  std::string battle = BattleSceneName();
   if (!battle.empty()) LoadingScreenManager::LoadScenes(world(), battle, kMenuInGameScene, Color::black());
+}
+
+std::string MenuInGame::BattleSceneName() {
+  const GameManager* manager = GameManager::instance.get();
+  return manager ? manager->object().scene()->name() : std::string();
+}
+
+// False for a scene of the game other than the campaign's current level: a practice arena such as
+// the sandbox. A battle made outside the game's scenes (a test's) counts as the current level.
+bool MenuInGame::IsCampaignBattle() const {
+  const LevelProgressManager* progress = LevelProgressManager::instance.get();
+  std::string battle = BattleSceneName();
+  if (!progress || battle.empty() || world().project().BuildIndex(battle) < 0) return true;
+  return battle == progress->GetWorldName(progress->currentWorldIndex) +
+                       LevelProgressManager::GetLevelName(progress->currentLevelIndex);
 }
 
 void MenuInGame::ClickNext() {
@@ -408,7 +419,8 @@ void MenuInGame::ShowCampaignWin() {
   if (const HeroTank* hero = GameManager::hero.get()) {
     int countStars = CountStars(hero->countHealth, hero->maxCountHealth());
     ShowStars(countStars);
-    if (progress) {
+    // A practice arena's stars are shown, not stored: they would count for the campaign's level.
+    if (progress && IsCampaignBattle()) {
       progress->CompleteCurrentLevel(countStars);
       int opened = progress->TryOpenWorld();
       if (opened != -1) ShowNewWorld(opened);

@@ -142,6 +142,8 @@ class MenuInGame : public Component, public BattleMenu {
   void ShowNewWorld(int index);
   void RefreshNextButton();
   void ReplaySinglePlayer();
+  static std::string BattleSceneName();
+  bool IsCampaignBattle() const;
   void SetTimeScale(float scale);
   void PlayButtonSound();
   void StopEffects();
