@@ -199,6 +199,21 @@ TEST_P(PauseTest, PauseStopsTimeInSinglePlayerOnlyAndResumeStartsIt) {
   EXPECT_EQ(timeScale(), 1);
 }
 
+// The settings screen opens over the paused battle and, closed, brings the pause panel back.
+TEST_F(MenuInGameTest, SettingsOpenOverThePauseAndCloseBackToIt) {
+  Open();
+  Press("Play/Pause");
+  Press("Pause/Card/Settings");
+  battle.Step();
+  ASSERT_TRUE(battle.world->scenes().Find("Settings"));
+  EXPECT_FALSE(Showing("Pause"));
+  EXPECT_TRUE(battle.world->FindSystem<EventSystem>()->Press("SettingsCanvas/Panel/Close"));
+  battle.Step(2);
+  EXPECT_TRUE(Showing("Pause"));
+  EXPECT_EQ(battle.world->scenes().Find("Settings"), nullptr);
+  EXPECT_EQ(timeScale(), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, PauseTest,
                          ::testing::Values(PauseCase{"SinglePlayer", false, 0}, PauseCase{"Coop", true, 1}),
                          [](const auto& c) { return std::string(c.param.name); });

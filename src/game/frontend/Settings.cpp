@@ -1,5 +1,6 @@
 #include "game/frontend/Settings.h"
 
+#include "game/campaign/MenuInGame.h"
 #include "game/campaign/OthersManager.h"
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/SoundManager.h"
@@ -136,6 +137,7 @@ void Settings::ChooseQuality(Ref<Toggle>& chosen) {
 void Settings::ClickClose() {
   world().scenes().UnloadSceneAsync(kSceneName);
   if (MainMenu* menu = world().FindFirst<MainMenu>()) menu->ClickCloseSettings();
+  if (MenuInGame* battleMenu = world().FindFirst<MenuInGame>()) battleMenu->ClickPause();
   PlayButtonSound();
 }
 
