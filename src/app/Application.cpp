@@ -239,6 +239,7 @@ MediaOptions Application::MediaOptionsFor() const {
   media.fullscreen = options_.fullscreen;
   media.touch = options_.touch;
   media.autoplay = options_.autoplay;
+  media.autoplayEndsRun = options_.autoplay && !options_.scene.empty();
   media.vsync = !options_.frames;
   if (options_.inputScript) media.inputScript = *options_.inputScript;
   media.soundFolder = GROMBOLT_SOUND_DIR;
@@ -255,7 +256,7 @@ int Application::RunFrames(World& world) {
     }
     return 0;
   }
-  if (options_.autoplay && options_.headless) {
+  if (options_.autoplay && options_.headless && !options_.scene.empty()) {
     // Nobody watches: the bot's battle runs as fast as the machine allows until it ends.
     while (!world.quitRequested() && world.time().time() < kAutoplayLastSeconds) world.Step(kFrameSeconds);
     if (!world.quitRequested()) {

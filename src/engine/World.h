@@ -155,7 +155,7 @@ class World {
     World& world_;
   };
 
-  // For the scene and template loaders.
+  // For the scene and template loaders, and for objects that belong with another's scene.
   Object& CreateObjectIn(std::string name, Transform* parent, SceneInstance* scene, bool prototype);
   void DestroyNow(const std::vector<Object*>& objects);
   void DiscardPrototype(Object& root);

@@ -57,7 +57,9 @@ void Media::Install(World& world, const MediaOptions& options) {
   if (options.inputScript) {
     world.AddSystem(std::make_unique<InputScriptPlayer>(world, InputScript::Load(*options.inputScript)));
   }
-  world.AddSystem(std::make_unique<Input>(options.touch)).SetAutoplay(options.autoplay);
+  Input& input = world.AddSystem(std::make_unique<Input>(options.touch));
+  input.SetAutoplay(options.autoplay);
+  input.SetAutoplayEndsRun(options.autoplayEndsRun);
   world.AddSystem(std::make_unique<EventSystem>(world));
   InstallAudio(world, options);
   if (window) window->AttachRenderer(std::make_unique<GlRenderer>(world, world.contentFolder(), options.fontFolder));

@@ -13,8 +13,9 @@ struct MediaOptions {
   bool fullscreen = false;
   // The mouse acts as a finger and the game takes its touch paths.
   bool touch = false;
-  // A bot drives the player's tank.
+  // A bot drives the player's tank; with autoplayEndsRun the first battle's end ends the run.
   bool autoplay = false;
+  bool autoplayEndsRun = false;
   // Off for counted frames, which run as fast as they can.
   bool vsync = true;
   std::optional<std::filesystem::path> inputScript;

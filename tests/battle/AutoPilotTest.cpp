@@ -39,6 +39,7 @@ class AutoPilotTest : public ::testing::Test {
  protected:
   AutoPilotTest() {
     Input::Of(*battle.world).SetAutoplay(true);
+    Input::Of(*battle.world).SetAutoplayEndsRun(true);
     battle.world->registry().Register<SpyHeroTank>("SpyHeroTank");
     nlohmann::json scene = JsonFile::Read(std::filesystem::path(GROMBOLT_COMPILED_SCENE_DIR) / "Sandbox.json");
     objects = scene["objects"];
@@ -147,6 +148,19 @@ TEST_F(AutoplayEndTest, TheTankDestroyedIsALossWithNoStars) {
   battle.Step(2);
   std::string printed = ::testing::internal::GetCapturedStdout();
   EXPECT_TRUE(battle.world->quitRequested());
+  ExpectLine(printed, R"(lose level=\S+ seed=0 time=0\.\d\d health=0 stars=0)");
+}
+
+// A battle reached through the menus: the line is printed and the run goes on to the next screen.
+TEST_F(AutoplayEndTest, ABattleFromTheMenusPrintsItsResultAndLeavesTheRunGoing) {
+  Input::Of(*battle.world).SetAutoplayEndsRun(false);
+  battle.Read(objects.dump());
+  battle.Step();
+  ::testing::internal::CaptureStdout();
+  GameManager::hero->TakeDamage(100, nullptr);
+  battle.Step(2);
+  std::string printed = ::testing::internal::GetCapturedStdout();
+  EXPECT_FALSE(battle.world->quitRequested());
   ExpectLine(printed, R"(lose level=\S+ seed=0 time=0\.\d\d health=0 stars=0)");
 }
 

@@ -55,7 +55,7 @@ void AutoPilot::Start() {
   sightMask_ = MaskOf({"Enemy", "Wall", "Default"});
   shotMask_ = MaskOf({"BulletEnemy"});
   progressMark_ = transform().position();
-  AutoplayResult::Watch(world());
+  AutoplayResult::Watch(object());
 }
 
 void AutoPilot::LateFrame() {

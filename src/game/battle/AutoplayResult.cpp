@@ -7,7 +7,7 @@
 #include "game/battle/GameManager.h"
 #include "game/battle/HeroTank.h"
 #include "game/campaign/MenuInGame.h"
-#include "platform/scenes.h"
+#include "platform/input.h"
 
 namespace grombolt {
 namespace {
@@ -16,9 +16,12 @@ constexpr const char* kObjectName = "AutoplayResult";
 
 }  // namespace
 
-void AutoplayResult::Watch(World& world) {
-  if (world.FindFirst<AutoplayResult>()) return;
-  world.CreateObject(kObjectName).AddComponent<AutoplayResult>();
+void AutoplayResult::Watch(const Object& tank) {
+  World& world = tank.world();
+  for (const AutoplayResult* referee : world.FindAll<AutoplayResult>()) {
+    if (referee->object().scene() == tank.scene()) return;
+  }
+  world.CreateObjectIn(kObjectName, nullptr, tank.scene(), false).AddComponent<AutoplayResult>();
 }
 
 int AutoplayResult::StarsFor(int health, int fullHealth) {
@@ -36,13 +39,15 @@ std::string AutoplayResult::Line(bool won, const std::string& level, std::uint64
 
 // The controller commits a win when it shows the win screen and a loss when the player's tank is
 // destroyed; either way the end is settled once it says so.
+void AutoplayResult::Start() { startTime_ = world().time().time(); }
+
 void AutoplayResult::Frame() {
   if (reported_) return;
   const GameManager* manager = GameManager::instance.get();
   if (manager && manager->isShowWinGameOverMenu()) {
     const HeroTank* hero = GameManager::hero.get();
     Report(hero && hero->countHealth > 0);
-  } else if (world().time().time() >= kGiveUpSeconds) {
+  } else if (world().time().time() - startTime_ >= kGiveUpSeconds) {
     Report(false);
   }
 }
@@ -52,9 +57,10 @@ void AutoplayResult::Report(bool won) {
   const HeroTank* hero = GameManager::hero.get();
   int health = hero ? std::max(hero->countHealth, 0) : 0;
   int stars = won && hero ? StarsFor(health, hero->maxCountHealth()) : 0;
-  SceneInstance* scene = world().scenes().activeScene();
-  std::cout << Line(won, scene ? scene->name() : "", world().seed(), world().time().time(), health, stars) << std::endl;
-  world().RequestQuit();
+  const SceneInstance* scene = object().scene();
+  std::cout << Line(won, scene ? scene->name() : "", world().seed(), world().time().time() - startTime_, health, stars)
+            << std::endl;
+  if (Input::Of(world()).autoplayEndsRun()) world().RequestQuit();
 }
 
 }  // namespace grombolt

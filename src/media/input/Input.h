@@ -59,6 +59,10 @@ class Input : public EngineSystem {
   // With --autoplay a bot drives the player's tank; the devices still feed the widgets.
   bool autoplay() const { return autoplay_; }
   void SetAutoplay(bool autoplay) { autoplay_ = autoplay; }
+  // The run ends with the bot's first battle (a battle asked for by name); else the bot drives every
+  // battle reached through the menus.
+  bool autoplayEndsRun() const { return autoplayEndsRun_; }
+  void SetAutoplayEndsRun(bool ends) { autoplayEndsRun_ = ends; }
 
   // The pointer presses, moves and releases of this frame in the order they happened, for the
   // event system: a press and release in one frame still make a click.
@@ -82,6 +86,7 @@ class Input : public EngineSystem {
 
   bool touchPlatform_;
   bool autoplay_ = false;
+  bool autoplayEndsRun_ = false;
   std::vector<InputEvent> queued_;
   std::array<bool, kKeyCount> held_{};
   std::array<bool, kKeyCount> down_{};
