@@ -200,7 +200,7 @@ def locked_levels(world, stars):
         "components": [rect((0, -300), (900, 380)), image(SPRITES["panel"], PANEL)],
         "children": [
             {"name": "Lock", "components": [rect((0, 95), (150, 150)), image(SPRITES["lock"], WHITE)]},
-            {"name": "Need", "components": [rect((-40, -45), (420, 100)), text(str(stars), 84, GOLD, "MiddleRight")]},
+            {"name": "Need", "components": [rect((-140, -45), (300, 100)), text(str(stars), 84, GOLD, "MiddleRight")]},
             {"name": "Star", "components": [rect((70, -45), (96, 96)), image(SPRITES["star"], GOLD)]},
             {"name": "Hint", "components": [rect((0, -145), (820, 70)), text("Collect stars to open this world", 40)]},
         ],
