@@ -39,7 +39,6 @@ SPRITES = {
     "face": "RoundedRect",
     "panel": "RoundedRect",
     "star": "Circle",
-    "starEmpty": "Ring",
     "lock": "RoundedRect",
     "left": "Circle",
     "right": "Circle",
@@ -66,8 +65,8 @@ DIORAMA = [
 CELL = 2
 # The arena sits in the upper part of the view, above the level grid.
 DIORAMA_SHIFT_X = -7
-# The floor reaches past the view on every screen, even a wide one, and stops short of the next world.
-FLOOR_SIZE = [110, 124]
+# The floor reaches past the view on every screen, even a wide one, and meets the next world's.
+FLOOR_SIZE = [110, WORLD_SPACING]
 PLANE_SIZE = 10
 # Texture repeats per world unit of floor, as the battle floors have.
 FLOOR_REPEAT = 0.125
@@ -120,8 +119,18 @@ def still_tank(template, name, kind, position, yaw):
             "override": {kind: {"enabled": False}, "Rigidbody": {"isKinematic": True}}}
 
 
-def diorama(world):
+# Every other world has the arena mirrored left to right, so that paging does not show the same picture.
+def arena(mirrored):
+    return [line[::-1] for line in DIORAMA] if mirrored else DIORAMA
+
+
+def tank_yaw(yaw, mirrored):
+    return 180 - yaw if mirrored else yaw
+
+
+def diorama(world, index):
     rng = random.Random(world)
+    mirrored = index % 2 == 1
     floor_scale = [FLOOR_SIZE[0] / PLANE_SIZE, 1, FLOOR_SIZE[1] / PLANE_SIZE]
     children = [{
         "name": "Floor",
@@ -129,14 +138,16 @@ def diorama(world):
         "components": [{"kind": "MeshRenderer", "mesh": "Plane", "material": world + "Floor", "castShadows": False,
                         "textureScale": [FLOOR_SIZE[0] * FLOOR_REPEAT, FLOOR_SIZE[1] * FLOOR_REPEAT]}],
     }]
-    for row, line in enumerate(DIORAMA):
+    for row, line in enumerate(arena(mirrored)):
         for column, char in enumerate(line):
             if char in DIORAMA_PIECES:
                 children.append(diorama_piece(world, char, row, column, rng))
             elif char == "H":
-                children.append(still_tank("Tanks/Hero", "HeroTank", "HeroTank", cell_position(row, column), 200))
+                children.append(still_tank("Tanks/Hero", "HeroTank", "HeroTank", cell_position(row, column),
+                                        tank_yaw(200, mirrored)))
             elif char == "E":
-                children.append(still_tank("Enemies/EnemyTank", "EnemyTank", "EnemyTank", cell_position(row, column), 20))
+                children.append(still_tank("Enemies/EnemyTank", "EnemyTank", "EnemyTank", cell_position(row, column),
+                                        tank_yaw(20, mirrored)))
     return {"name": "Diorama" + world, "children": children}
 
 
@@ -207,7 +218,7 @@ def locked_levels(world, stars):
     }
 
 
-def world_look(world, index, look):
+def world_look(world, look):
     """The world's own light and its name over the view: what shows while the world is chosen."""
     settings = look["components"][0]
     return {
@@ -270,7 +281,7 @@ def select_world(content):
                                for w, s in zip(WORLDS, STARS_TO_OPEN)],
         "camera": {"object": "Camera", "component": "Camera"},
     }
-    objects = [world_look(w, i, look) for i, (w, look) in enumerate(zip(WORLDS, looks))]
+    objects = [world_look(w, look) for w, look in zip(WORLDS, looks)]
     objects += [
         {"name": "Camera", "position": CAMERA_POSITION, "rotation": CAMERA_ROTATION,
          "components": [{"kind": "Camera", "fieldOfView": CAMERA_FIELD_OF_VIEW, "farClipPlane": 300,
@@ -291,8 +302,8 @@ def select_world(content):
 
 def main():
     content = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent / "content"
-    for world in WORLDS:
-        write_json(content / "templates" / "SelectWorld" / ("Diorama%s.json" % world), diorama(world))
+    for index, world in enumerate(WORLDS):
+        write_json(content / "templates" / "SelectWorld" / ("Diorama%s.json" % world), diorama(world, index))
     write_json(content / "scenes" / "SelectWorld.json", select_world(content))
 
 
