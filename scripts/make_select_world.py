@@ -35,14 +35,16 @@ WHITE = [1, 1, 1, 1]
 GOLD = [1, 0.8, 0.2, 1]
 PRESSED = [0.75, 0.75, 0.75, 1]
 
+# UI pictures: white glyphs and faces, tinted by the Image's colour.
+UI = "resources/Textures/UI/"
 SPRITES = {
-    "face": "RoundedRect",
-    "panel": "RoundedRect",
-    "star": "Circle",
-    "lock": "RoundedRect",
-    "left": "Circle",
-    "right": "Circle",
-    "back": "Circle",
+    "face": UI + "ButtonFace.png",
+    "panel": UI + "Panel.png",
+    "star": UI + "Star.png",
+    "lock": UI + "Lock.png",
+    "left": UI + "ArrowLeft.png",
+    "right": UI + "ArrowRight.png",
+    "back": UI + "Back.png",
 }
 
 # The diorama's arena, one character a 2x2 cell; rows run along +X (down the screen), columns
