@@ -20,6 +20,7 @@
 #include "game/frontend/LoadingScreenManager.h"
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/NumberLevel.h"
+#include "game/frontend/SelectLevel.h"
 #include "game/frontend/SelectWorld.h"
 #include "media/ui/EventSystem.h"
 #include "platform/localization.h"
@@ -245,6 +246,19 @@ TEST_F(SelectWorldTest, BackReturnsToTheMainMenusFirstPanelThroughABlackFade) {
   Press("Canvas/Back");
   EXPECT_EQ(MainMenu::currentPanel, MainMenu::Panels::MainMenu);
   EXPECT_EQ(LoadingScreenManager::sceneToLoad1, "MainMenu");
+  EXPECT_EQ(LoadingScreenManager::sceneToLoad2, "");
+  EXPECT_EQ(LoadingScreenManager::colorFade, Color::black());
+}
+
+TEST_F(SelectWorldTest, ThePlainLevelListPlaysTheCurrentLevelWhateverItsNumberAndGoesBackToTheWorlds) {
+  progress->currentWorldIndex = 1;
+  progress->currentLevelIndex = 2;
+  SelectLevel& list = game->world->CreateObject("List").AddComponent<SelectLevel>();
+  list.OpenLevel(9);
+  EXPECT_EQ(LoadingScreenManager::sceneToLoad1, "Lava3");
+  EXPECT_EQ(LoadingScreenManager::sceneToLoad2, "MenuInGame");
+  list.ClickBack();
+  EXPECT_EQ(LoadingScreenManager::sceneToLoad1, "SelectWorld");
   EXPECT_EQ(LoadingScreenManager::sceneToLoad2, "");
   EXPECT_EQ(LoadingScreenManager::colorFade, Color::black());
 }
