@@ -97,7 +97,8 @@ Object& ContentReader::ReadObject(const json& entry, Transform* parent, const st
   }
   Object& object = MakeObject(entry, parent, path);
   if (!parent) roots_.push_back(&object);
-  path = parentPath.empty() ? object.name() : parentPath + "/" + object.name();
+  // An instance given no name of its own keeps its template's.
+  if (name.empty()) path = parentPath.empty() ? object.name() : parentPath + "/" + object.name();
   ApplySettings(entry, object, path);
   if (entry.contains("components")) {
     if (!entry.at("components").is_array()) Fail(path, "components", "expected a list of components");
@@ -200,17 +201,28 @@ void ContentReader::ReadFields(const json& fields, Component& component, const C
   }
 }
 
+// A key "Kind" changes the instance's own component; "Child/Path/Kind" the component of the
+// descendant at that path below the instance (the template's children keep their names).
 void ContentReader::ApplyOverrides(const json& overrides, Object& object, const std::string& path) {
   if (!overrides.is_object()) Fail(path, "override", "expected {\"Kind\": {fields}}");
-  for (const auto& [kindName, fields] : overrides.items()) {
+  for (const auto& [key, fields] : overrides.items()) {
+    std::size_t slash = key.rfind('/');
+    std::string childPath = slash == std::string::npos ? "" : key.substr(0, slash);
+    std::string kindName = slash == std::string::npos ? key : key.substr(slash + 1);
+    Transform* found = object.transform().Find(childPath);
+    if (!found) Fail(path, key, "the instance has no child \"" + childPath + "\"");
+    Object& owner = found->object();
     const ComponentKind* kind = world_.registry().Find(kindName);
     Component* target = nullptr;
-    for (const auto& c : object.components()) {
+    for (const auto& c : owner.components()) {
       if (c->kind() == kind) target = c.get();
     }
-    if (!kind || !target) Fail(path, "override", "the object has no component \"" + kindName + "\"");
-    if (!fields.is_object()) Fail(path, kindName, "expected the fields to change");
-    ReadFields(fields, *target, *kind, path);
+    if (!kind || !target) {
+      Fail(path, key, (childPath.empty() ? "the object" : "its child \"" + childPath + "\"") +
+                          " has no component \"" + kindName + "\"");
+    }
+    if (!fields.is_object()) Fail(path, key, "expected the fields to change");
+    ReadFields(fields, *target, *kind, childPath.empty() ? path : path + "/" + childPath);
   }
 }
 

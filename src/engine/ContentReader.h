@@ -21,7 +21,8 @@ class World;
 //
 // An object entry: {"name", "tag", "layer", "active", "position", "rotation" (Euler degrees),
 // "scale", "components": [{"kind": "Name", "enabled": bool, <fields>}], "children": [...]}, or an
-// instance of a template: {"template": "path", "name", <placement>, "override": {"Kind": {<fields>}}}.
+// instance of a template: {"template": "path", "name", <placement>, "override": {"Kind": {<fields>}}},
+// where a key "Child/Path/Kind" reaches a component of the descendant at that path instead.
 class ContentReader : public ReadContext {
  public:
   // Deeper content is refused: no scene needs it, and the reader must not run out of stack.

@@ -36,6 +36,21 @@ TEST_F(ContentTest, TemplateInstanceTakesOverridesAndKeepsItsInnerReferences) {
   EXPECT_NEAR(enemy->transform().position().x, 5, 1e-5);
 }
 
+TEST_F(ContentTest, OverridesReachTheInstancesDescendantsByPath) {
+  const char* text = R"({"objects": [{"name": "Pad"},
+      {"name": "Left", "template": "Things/Drone", "override": {
+          "Gadget": {"count": 9}, "Rotor/Gadget": {"count": 7, "target": {"object": "Pad"}}}},
+      {"name": "Right", "template": "Things/Drone"}]})";
+  World::CreationBatch batch(*world);
+  ContentReader(*world, "inline.json").ReadScene(Json::parse(text), *world->scenes().activeScene());
+  Gadget* rotor = world->Find("Left/Rotor")->GetComponent<Gadget>();
+  EXPECT_EQ(world->Find("Left")->GetComponent<Gadget>()->count, 9);
+  EXPECT_EQ(rotor->count, 7);
+  EXPECT_EQ(rotor->target.get(), world->Find("Pad"));
+  EXPECT_EQ(rotor->partner.get(), world->Find("Left")->GetComponent<Gadget>()) << "fields not overridden keep the template's values";
+  EXPECT_EQ(world->Find("Right/Rotor")->GetComponent<Gadget>()->count, 2) << "the template itself is unchanged";
+}
+
 TEST_F(ContentTest, SpawnedCopiesPointInsideThemselves) {
   Template drone = world->templates().Get("Things/Drone", TemplateSource::Templates);
   Object* first = world->Spawn(drone, {1, 0, 0}, Quaternion::identity());
@@ -205,6 +220,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadContent{"prefab_path_out_of_its_folder",
                    OBJ(R"("components": [{"kind": "Gadget", "prefab": {"template": "Things/../../resources/Prefabs/Blast"}}])"),
                    "A/B", "prefab", "must name a file inside"},
+        BadContent{"override_of_missing_child",
+                   OBJ(R"("template": "Things/Drone", "override": {"Rotor/Blade/Gadget": {"count": 1}})"), "A/B",
+                   "Rotor/Blade/Gadget", "no child \"Rotor/Blade\""},
+        BadContent{"override_of_missing_child_component",
+                   OBJ(R"("template": "Things/Drone", "override": {"Rotor/Recorder": {"label": "x"}})"), "A/B",
+                   "Rotor/Recorder", "child \"Rotor\" has no component \"Recorder\""},
+        BadContent{"override_of_missing_root_component",
+                   OBJ(R"("template": "Things/Drone", "override": {"Recorder": {"label": "x"}})"), "A/B",
+                   "Recorder", "the object has no component"},
+        BadContent{"override_of_unknown_child_field",
+                   OBJ(R"("template": "Things/Drone", "override": {"Rotor/Gadget": {"spede": 1}})"), "A/B/Rotor",
+                   "spede", "no such field"},
         BadContent{"not_a_scene", R"({"things": []})", "", "objects", "a scene holds"}),
     CaseName{});
 #undef OBJ

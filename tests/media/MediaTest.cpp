@@ -2,12 +2,15 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/World.h"
 #include "media/Media.h"
 #include "media/MediaComponents.h"
 #include "media/input/Input.h"
 #include "media/input/InputScript.h"
+#include "media/input/InputScriptPlayer.h"
 #include "media/render/Camera.h"
 #include "media/render/Screen.h"
 #include "engine/ComponentRegistry.h"
@@ -109,7 +112,10 @@ TEST(InputScriptTest, BadLinesNameTheFileAndLine) {
       {"1 touch down 1.5 20 30", "s.txt:1: a finger id is a whole number from 0 to"},
       {"1 jump", "s.txt:1: unknown event \"jump\""},
       {"1 click 3 4 5", "s.txt:1: unexpected \"5\""},
-      {"1 gamepad wiggle", "s.txt:1: expected stick, trigger, added or removed"},
+      {"1 gamepad wiggle", "s.txt:1: expected stick, trigger, button, added or removed"},
+      {"1 gamepad button z down", "s.txt:1: unknown gamepad button \"z\""},
+      {"1 gamepad button a sideways", "s.txt:1: expected down or up after the button"},
+      {"1 gamepad button", "s.txt:1: expected a button name"},
       {"1 gamepad stick middle 0 1", "s.txt:1: expected left or right after stick"},
       {"1 gamepad stick left 0", "s.txt:1: expected a y position"},
       {"1 gamepad trigger right", "s.txt:1: expected a trigger value"},
@@ -178,6 +184,25 @@ TEST_F(HeadlessMedia, TheGamepadReadIsTheOneLastHandledUntilItIsPulledOut) {
   world->Step(0.02);
   EXPECT_TRUE(input.gamepad().connected());
   EXPECT_NEAR(input.gamepad().leftStick().x, 0.875f, 1e-5f) << "the other pad, as it was left";
+}
+
+// A paused game (time scale 0) still has menus to drive, so a script counts real time.
+TEST_F(HeadlessMedia, AScriptPressesGamepadButtonsOnTimeWhileTheGameIsPaused) {
+  Make(1920, 1080);
+  world->time().SetTimeScale(0);
+  world->AddSystem(std::make_unique<InputScriptPlayer>(
+      *world, InputScript::Parse("0.1 gamepad button a down\n0.2 gamepad button a up\n", "s.txt")));
+  Input& input = Input::Of(*world);
+  std::vector<std::string> seen;
+  for (int frame = 0; frame < 15; ++frame) {
+    world->Step(0.02);
+    if (input.GetGamepadButtonDown(GamepadButton::A)) seen.push_back("down");
+    if (input.GetGamepadButton(GamepadButton::A)) seen.push_back("held");
+    if (input.GetGamepadButtonUp(GamepadButton::A)) seen.push_back("up");
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"down", "held", "held", "held", "held", "held", "up"}));
+  EXPECT_FALSE(input.GetGamepadButton(GamepadButton::B));
+  EXPECT_TRUE(input.gamepad().connected()) << "a scripted button plugs its pad in";
 }
 
 }  // namespace

@@ -16,6 +16,8 @@ constexpr int kShapeSize = 128;
 // The rounded corners take a fifth of each side, with their soft edge inside a quarter.
 constexpr float kRoundedRectCorner = 0.2f;
 constexpr float kRoundedRectSlice = 0.25f;
+// The line of a rounded frame, inside the same corners.
+constexpr float kRoundedFrameLine = 0.08f;
 
 GLuint Upload(int width, int height, const unsigned char* rgba) {
   GLuint texture = 0;
@@ -30,9 +32,20 @@ GLuint Upload(int width, int height, const unsigned char* rgba) {
   return texture;
 }
 
+constexpr float kShapeEdge = 1.5f / kShapeSize;
+
+// A rounded rectangle shrunk by `inset` on every side, its corners following.
+float RoundedBoxCoverage(float x, float y, float inset) {
+  const float corner = kRoundedRectCorner - inset;
+  float half = 0.5f - inset;
+  float dx = std::max(std::fabs(x - 0.5f) - (half - corner), 0.0f);
+  float dy = std::max(std::fabs(y - 0.5f) - (half - corner), 0.0f);
+  return Clamp01((corner - std::hypot(dx, dy)) / kShapeEdge);
+}
+
 // Coverage of a built-in shape at a point of the unit square, with a pixel of soft edge.
 float ShapeCoverage(const std::string& name, float x, float y) {
-  float edge = 1.5f / kShapeSize;
+  float edge = kShapeEdge;
   float r = std::hypot(x - 0.5f, y - 0.5f);
   if (name == "Circle") return Clamp01((0.5f - r) / edge);
   if (name == "Ring") return Clamp01((0.5f - r) / edge) * Clamp01((r - 0.38f) / edge);
@@ -46,10 +59,8 @@ float ShapeCoverage(const std::string& name, float x, float y) {
     float t = Clamp01((0.5f - r) / 0.35f);
     return t * t * (3 - 2 * t);
   }
-  const float corner = kRoundedRectCorner;
-  float dx = std::max(std::fabs(x - 0.5f) - (0.5f - corner), 0.0f);
-  float dy = std::max(std::fabs(y - 0.5f) - (0.5f - corner), 0.0f);
-  return Clamp01((corner - std::hypot(dx, dy)) / edge);
+  if (name == "RoundedFrame") return RoundedBoxCoverage(x, y, 0) * (1 - RoundedBoxCoverage(x, y, kRoundedFrameLine));
+  return RoundedBoxCoverage(x, y, 0);
 }
 
 GLuint MakeShape(const std::string& name) {
@@ -64,7 +75,8 @@ GLuint MakeShape(const std::string& name) {
 }
 
 bool IsShape(const std::string& name) {
-  return name == "Circle" || name == "Ring" || name == "RoundedRect" || name == "Shadow" || name == "Puff";
+  return name == "Circle" || name == "Ring" || name == "RoundedRect" || name == "RoundedFrame" || name == "Shadow" ||
+         name == "Puff";
 }
 
 }  // namespace
@@ -83,7 +95,9 @@ GlTextures::~GlTextures() {
   TTF_Quit();
 }
 
-float GlTextures::SliceBorder(const std::string& name) { return name == "RoundedRect" ? kRoundedRectSlice : 0; }
+float GlTextures::SliceBorder(const std::string& name) {
+  return name == "RoundedRect" || name == "RoundedFrame" ? kRoundedRectSlice : 0;
+}
 
 GLuint GlTextures::Sprite(const std::string& name) {
   auto found = sprites_.find(name);

@@ -8,7 +8,9 @@
 #include "engine/World.h"
 #include "media/gl/GlShaders.h"
 #include "media/ui/Canvas.h"
+#include "media/ui/EventSystem.h"
 #include "media/ui/Image.h"
+#include "media/ui/Selectable.h"
 #include "media/ui/Text.h"
 
 namespace grombolt {
@@ -29,6 +31,26 @@ Vector2 AlignmentFractions(TextAnchor anchor) {
   return {static_cast<float>(index % 3) * 0.5f, 1.0f - static_cast<float>(index / 3) * 0.5f};
 }
 
+// The selection frame: a bright line with a dark rim outside it, so it shows on snow as on lava,
+// a little way out from the widget; in canvas units.
+constexpr float kFrameGap = 9;
+constexpr float kFrameCorner = 24;
+constexpr float kRimWidth = 5;
+constexpr Color kFrameColor{1, 0.88f, 0.3f, 1};
+constexpr Color kRimColor{0.04f, 0.04f, 0.07f, 0.6f};
+// It breathes gently so the eye finds it.
+constexpr float kPulsePerSecond = 5;
+constexpr float kPulseDepth = 0.25f;
+
+const Canvas* CanvasOf(const Selectable& widget) {
+  for (const Transform* t = &widget.transform(); t; t = t->parent()) {
+    if (const auto* canvas = t->object().GetComponent<Canvas>()) return canvas;
+  }
+  return nullptr;
+}
+
+Rect Grown(const Rect& r, float by) { return {r.x - by, r.y - by, r.width + 2 * by, r.height + 2 * by}; }
+
 }  // namespace
 
 GlUiPass::GlUiPass(GlTextures& textures, const GlMesh& quad)
@@ -43,9 +65,14 @@ int GlUiPass::Draw(const World& world, int screenWidth, int screenHeight) {
   glUniform2f(shader_.Uniform("uScreen"), static_cast<float>(screenWidth), static_cast<float>(screenHeight));
   glUniform1i(shader_.Uniform("uTexture"), 0);
   glActiveTexture(GL_TEXTURE0);
+  auto* events = world.FindSystem<EventSystem>();
+  const Selectable* selected = events ? events->selected() : nullptr;
   int calls = 0;
   for (Canvas* canvas : Canvas::InDrawOrder(world)) {
     for (const CanvasItem& item : canvas->Items()) calls += DrawItem(item, canvas->scaleFactor());
+    if (selected && CanvasOf(*selected) == canvas) {
+      calls += DrawSelectionFrame(*selected, canvas->scaleFactor(), world.time().unscaledTime());
+    }
   }
   glDisable(GL_SCISSOR_TEST);
   return calls;
@@ -105,6 +132,27 @@ int GlUiPass::DrawText(const Text& text, const CanvasItem& item, float scale) {
     ++calls;
   }
   return calls;
+}
+
+int GlUiPass::DrawSelectionFrame(const Selectable& selected, float scale, float seconds) {
+  auto* rect = selected.GetComponent<RectTransform>();
+  if (!rect) return 0;
+  glDisable(GL_SCISSOR_TEST);
+  glUniform1i(shader_.Uniform("uFillMethod"), 0);
+  GLuint frame = textures_.Sprite("RoundedFrame");
+  float slice = GlTextures::SliceBorder("RoundedFrame");
+  Rect r = rect->screenRect();
+  Color bright = kFrameColor;
+  bright.a *= 1 - kPulseDepth * (0.5f + 0.5f * std::sin(seconds * kPulsePerSecond));
+  SetColor(shader_.Uniform("uColor"), kRimColor);
+  SetSlice((kFrameCorner + kRimWidth) * scale, slice);
+  Rect rim = Grown(r, (kFrameGap + kRimWidth) * scale);
+  DrawQuad(rim.x, rim.y, rim.width, rim.height, frame);
+  SetColor(shader_.Uniform("uColor"), bright);
+  SetSlice(kFrameCorner * scale, slice);
+  Rect line = Grown(r, kFrameGap * scale);
+  DrawQuad(line.x, line.y, line.width, line.height, frame);
+  return 2;
 }
 
 void GlUiPass::SetSlice(float borderPixels, float textureBorder) const {

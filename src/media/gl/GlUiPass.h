@@ -8,11 +8,13 @@ namespace grombolt {
 
 class Canvas;
 class Image;
+class Selectable;
 class Text;
 struct CanvasItem;
 class World;
 
-// Draws every canvas over the scene, back to front, clipped by masks.
+// Draws every canvas over the scene, back to front, clipped by masks, with a frame around the
+// widget the keyboard or gamepad has selected.
 class GlUiPass {
  public:
   GlUiPass(GlTextures& textures, const GlMesh& quad);
@@ -24,6 +26,7 @@ class GlUiPass {
   int DrawItem(const CanvasItem& item, float scale);
   void DrawImage(const Image& image, const CanvasItem& item);
   int DrawText(const Text& text, const CanvasItem& item, float scale);
+  int DrawSelectionFrame(const Selectable& selected, float scale, float seconds);
   void SetSlice(float borderPixels, float textureBorder) const;
   void DrawQuad(float x, float y, float width, float height, GLuint texture) const;
 

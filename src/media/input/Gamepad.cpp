@@ -6,9 +6,21 @@
 namespace grombolt {
 namespace {
 
+constexpr std::array<std::string_view, kGamepadButtonCount> kButtonNames{
+    "a", "b", "x", "y", "start", "back", "dpad_up", "dpad_down", "dpad_left", "dpad_right"};
+
 bool IsTrigger(GamepadAxis axis) { return axis == GamepadAxis::LeftTrigger || axis == GamepadAxis::RightTrigger; }
 
 }  // namespace
+
+std::string_view GamepadButtonName(GamepadButton button) { return kButtonNames.at(static_cast<std::size_t>(button)); }
+
+std::optional<GamepadButton> GamepadButtonFromName(std::string_view name) {
+  for (std::size_t i = 0; i < kButtonNames.size(); ++i) {
+    if (kButtonNames[i] == name) return static_cast<GamepadButton>(i);
+  }
+  return std::nullopt;
+}
 
 bool Gamepad::IsDeliberate(GamepadAxis axis, float value) {
   return std::fabs(value) > (IsTrigger(axis) ? kTriggerHeld : kDeadZone);
@@ -16,6 +28,7 @@ bool Gamepad::IsDeliberate(GamepadAxis axis, float value) {
 
 void Gamepad::Connect() {
   axes_.fill(0);
+  buttons_.fill(false);
   connected_ = true;
 }
 

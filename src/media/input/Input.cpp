@@ -25,6 +25,8 @@ void Input::ClearFrameEdges() {
   up_.fill(false);
   mouseDown_.fill(false);
   mouseUp_.fill(false);
+  padDown_.fill(false);
+  padUp_.fill(false);
   transitions_.clear();
 }
 
@@ -51,6 +53,8 @@ void Input::Apply(const InputEvent& event) {
     case Type::GamepadAdded: return AddGamepad(event.gamepad);
     case Type::GamepadRemoved: return RemoveGamepad(event.gamepad);
     case Type::GamepadMove: return MoveGamepad(event.gamepad, event.axis, event.value);
+    case Type::GamepadButtonDown: return PressGamepadButton(event.gamepad, event.padButton, true);
+    case Type::GamepadButtonUp: return PressGamepadButton(event.gamepad, event.padButton, false);
   }
 }
 
@@ -122,6 +126,16 @@ void Input::MoveGamepad(int id, GamepadAxis axis, float value) {
   if (!gamepads_.contains(id)) AddGamepad(id);
   gamepads_[id].Set(axis, value);
   if (Gamepad::IsDeliberate(axis, value)) activeGamepad_ = id;
+}
+
+// A button pressed is always on purpose, so its controller becomes the one read.
+void Input::PressGamepadButton(int id, GamepadButton button, bool down) {
+  if (!gamepads_.contains(id)) AddGamepad(id);
+  Gamepad& pad = gamepads_[id];
+  if (pad.button(button) == down) return;
+  pad.SetButton(button, down);
+  (down ? padDown_ : padUp_)[PadIndex(button)] = true;
+  if (down) activeGamepad_ = id;
 }
 
 const Gamepad& Input::gamepad() const {

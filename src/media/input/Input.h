@@ -45,6 +45,10 @@ class Input : public EngineSystem {
   // The controller last handled on purpose (pushed past its dead zone, a trigger pulled); one
   // unplugged and at rest when none is plugged in. Controllers come and go while the game runs.
   const Gamepad& gamepad() const;
+  // A controller button held on that controller; pressed or released this frame on any of them.
+  bool GetGamepadButton(GamepadButton button) const { return gamepad().button(button); }
+  bool GetGamepadButtonDown(GamepadButton button) const { return padDown_[PadIndex(button)]; }
+  bool GetGamepadButtonUp(GamepadButton button) const { return padUp_[PadIndex(button)]; }
 
   const std::vector<Touch>& touches() const { return touches_; }
   int touchCount() const { return static_cast<int>(touches_.size()); }
@@ -62,6 +66,7 @@ class Input : public EngineSystem {
 
  private:
   static std::size_t Index(Key key) { return static_cast<std::size_t>(key); }
+  static std::size_t PadIndex(GamepadButton button) { return static_cast<std::size_t>(button); }
   void ClearFrameEdges();
   void AgeTouches();
   void Apply(const InputEvent& event);
@@ -72,6 +77,7 @@ class Input : public EngineSystem {
   void AddGamepad(int id);
   void RemoveGamepad(int id);
   void MoveGamepad(int id, GamepadAxis axis, float value);
+  void PressGamepadButton(int id, GamepadButton button, bool down);
   float KeyPair(Key negative, Key positive, Key negativeArrow, Key positiveArrow) const;
 
   bool touchPlatform_;
@@ -86,6 +92,8 @@ class Input : public EngineSystem {
   Vector2 mousePosition_;
   std::vector<Touch> touches_;
   std::vector<PointerTransition> transitions_;
+  std::array<bool, kGamepadButtonCount> padDown_{};
+  std::array<bool, kGamepadButtonCount> padUp_{};
   std::map<int, Gamepad> gamepads_;
   int activeGamepad_ = -1;
 };

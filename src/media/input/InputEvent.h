@@ -11,7 +11,7 @@ namespace grombolt {
 struct InputEvent {
   enum class Type {
     KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, TouchDown, TouchMove, TouchUp,
-    GamepadAdded, GamepadRemoved, GamepadMove
+    GamepadAdded, GamepadRemoved, GamepadMove, GamepadButtonDown, GamepadButtonUp
   };
   Type type = Type::MouseMove;
   Key key = Key::A;
@@ -21,6 +21,7 @@ struct InputEvent {
   int gamepad = 0;  // the controller's id while it is plugged in
   GamepadAxis axis = GamepadAxis::LeftX;
   float value = 0;  // of `axis`, as Gamepad reads it
+  GamepadButton padButton = GamepadButton::A;
 };
 
 // The pointer that the user-interface event system follows: the mouse or a finger.

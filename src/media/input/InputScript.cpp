@@ -142,12 +142,15 @@ class ScriptBuilder {
   }
   // A scripted controller is pad 0; it counts as plugged in from its first line.
   void GamepadLine(LineReader& reader) {
-    std::string action = reader.Word("stick, trigger, added or removed");
+    std::string action = reader.Word("stick, trigger, button, added or removed");
     if (action == "added" || action == "removed") {
       reader.End();
       return AddPad(action == "added" ? Type::GamepadAdded : Type::GamepadRemoved, GamepadAxis::LeftX, 0);
     }
-    if (action != "stick" && action != "trigger") reader.Fail("expected stick, trigger, added or removed, got \"" + action + "\"");
+    if (action == "button") return GamepadButtonLine(reader);
+    if (action != "stick" && action != "trigger") {
+      reader.Fail("expected stick, trigger, button, added or removed, got \"" + action + "\"");
+    }
     bool left = ReadSide(reader, action == "stick" ? "stick" : "trigger");
     if (action == "trigger") {
       float value = reader.Number("a trigger value from 0 to 1");
@@ -158,6 +161,19 @@ class ScriptBuilder {
     reader.End();
     AddPad(Type::GamepadMove, left ? GamepadAxis::LeftX : GamepadAxis::RightX, deflection.x);
     AddPad(Type::GamepadMove, left ? GamepadAxis::LeftY : GamepadAxis::RightY, deflection.y);
+  }
+  void GamepadButtonLine(LineReader& reader) {
+    std::string name = reader.Word("a button name");
+    auto button = GamepadButtonFromName(name);
+    if (!button) {
+      reader.Fail("unknown gamepad button \"" + name + "\" (a, b, x, y, start, back, dpad_up, dpad_down, dpad_left or dpad_right)");
+    }
+    bool down = ReadUpDown(reader, "the button");
+    reader.End();
+    InputEvent event;
+    event.type = down ? Type::GamepadButtonDown : Type::GamepadButtonUp;
+    event.padButton = *button;
+    Add(event);
   }
   static bool ReadSide(LineReader& reader, const char* what) {
     std::string word = reader.Word("left or right");

@@ -7,8 +7,8 @@
 namespace grombolt {
 
 void InputScriptPlayer::BeginFrame() {
-  // A little slack so a step written at a frame's exact time is not pushed to the next frame.
-  double now = world_.time().timeAsDouble() + 1e-6;
+  // Real time, so that a script can drive the menus of a paused game. A little slack so a step written at a frame's exact time is not pushed to the next frame.
+  double now = world_.time().unscaledTimeAsDouble() + 1e-6;
   while (next_ < script_.steps.size() && script_.steps[next_].time <= now) {
     const InputScript::Step& step = script_.steps[next_++];
     if (step.pressPath.empty()) {

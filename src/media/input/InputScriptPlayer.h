@@ -9,7 +9,7 @@ namespace grombolt {
 
 class World;
 
-// Replays an input script in game time: every step whose time has come is handed to the input
+// Replays an input script in real (unscaled) time: every step whose time has come is handed to the input
 // (or, for a press, to the event system) at the start of the frame. Add it before the input.
 class InputScriptPlayer : public EngineSystem {
  public:

@@ -26,6 +26,22 @@ std::optional<GamepadAxis> AxisOf(Uint8 axis) {
   }
 }
 
+std::optional<GamepadButton> ButtonOf(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return GamepadButton::A;
+    case SDL_CONTROLLER_BUTTON_B: return GamepadButton::B;
+    case SDL_CONTROLLER_BUTTON_X: return GamepadButton::X;
+    case SDL_CONTROLLER_BUTTON_Y: return GamepadButton::Y;
+    case SDL_CONTROLLER_BUTTON_START: return GamepadButton::Start;
+    case SDL_CONTROLLER_BUTTON_BACK: return GamepadButton::Back;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return GamepadButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return GamepadButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return GamepadButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return GamepadButton::DpadRight;
+    default: return std::nullopt;
+  }
+}
+
 // SDL's sticks point y down; the game's point y up, as the screen's do.
 float ValueOf(GamepadAxis axis, Sint16 raw) {
   float value = static_cast<float>(raw);
@@ -58,6 +74,8 @@ void SdlGamepads::Handle(const SDL_Event& event) {
     case SDL_CONTROLLERDEVICEADDED: Open(event.cdevice.which); break;
     case SDL_CONTROLLERDEVICEREMOVED: Close(event.cdevice.which); break;
     case SDL_CONTROLLERAXISMOTION: Move(event); break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: Press(event); break;
     default: break;
   }
 }
@@ -104,6 +122,16 @@ void SdlGamepads::Move(const SDL_Event& event) {
   moved.axis = *axis;
   moved.value = ValueOf(*axis, event.caxis.value);
   Queue(moved);
+}
+
+void SdlGamepads::Press(const SDL_Event& event) {
+  std::optional<GamepadButton> button = ButtonOf(event.cbutton.button);
+  if (!button || !open_.contains(event.cbutton.which)) return;
+  InputEvent pressed;
+  pressed.type = event.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::Type::GamepadButtonDown : InputEvent::Type::GamepadButtonUp;
+  pressed.gamepad = event.cbutton.which;
+  pressed.padButton = *button;
+  Queue(pressed);
 }
 
 }  // namespace grombolt

@@ -12,8 +12,8 @@ class World;
 
 // The game controllers SDL knows, through its game-controller API, so that every pad reads with the
 // same stick and trigger layout. Pads plugged in before the start or while the game runs are opened
-// as SDL announces them, and closed when pulled out; their sticks and triggers reach the input as
-// raw events. Without the controller subsystem (no driver) it quietly handles nothing.
+// as SDL announces them, and closed when pulled out; their sticks, triggers and buttons reach the
+// input as raw events. Without the controller subsystem (no driver) it quietly handles nothing.
 class SdlGamepads {
  public:
   explicit SdlGamepads(World& world);
@@ -28,6 +28,7 @@ class SdlGamepads {
   void Open(int deviceIndex);
   void Close(int instanceId);
   void Move(const SDL_Event& event);
+  void Press(const SDL_Event& event);
 
   void Queue(const InputEvent& event) const;
 

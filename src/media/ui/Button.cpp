@@ -7,7 +7,7 @@ namespace grombolt {
 
 void Button::Describe(ComponentKind& kind) {
   Selectable::Describe(kind);
-  kind.Field("onClick", &Button::onClick).Method("Click", &Button::Click);
+  kind.Field("onClick", &Button::onClick).Field("cancel", &Button::cancel).Method("Click", &Button::Click);
 }
 
 void Button::Click() {

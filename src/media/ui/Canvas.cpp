@@ -26,7 +26,8 @@ std::optional<Rect> Intersect(std::optional<Rect> clip, const Rect& r) {
 void Canvas::Describe(ComponentKind& kind) {
   kind.Field("referenceResolution", &Canvas::referenceResolution)
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-      .Field("sortingOrder", &Canvas::sortingOrder);
+      .Field("sortingOrder", &Canvas::sortingOrder)
+      .Field("navigation", &Canvas::navigation);
 }
 
 std::vector<Canvas*> Canvas::InDrawOrder(const World& world) {

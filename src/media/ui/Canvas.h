@@ -39,6 +39,9 @@ class Canvas : public Component {
   Vector2 referenceResolution{1920, 1080};
   float matchWidthOrHeight = 0.5f;
   int sortingOrder = 0;
+  // Whether the arrow keys and the gamepad move a selection among its widgets while it is the
+  // topmost canvas with any. Off for a screen whose arrows mean something else (driving a tank).
+  bool navigation = true;
 
  private:
   void Collect(const Transform& node, std::optional<Rect> clip, std::vector<CanvasItem>& items) const;

@@ -30,7 +30,9 @@ void EventSystem::Layout() const {
 
 void EventSystem::BeginFrame() {
   Layout();
-  for (const PointerTransition& transition : Input::Of(world_).pointerTransitions()) Handle(transition);
+  const auto& transitions = Input::Of(world_).pointerTransitions();
+  for (const PointerTransition& transition : transitions) Handle(transition);
+  navigator_.Update(!transitions.empty());
 }
 
 void EventSystem::LateFrame() { Layout(); }

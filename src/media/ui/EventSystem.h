@@ -6,6 +6,7 @@
 #include "engine/EngineSystem.h"
 #include "engine/Ref.h"
 #include "media/input/InputEvent.h"
+#include "media/ui/MenuNavigator.h"
 #include "media/ui/PointerHandler.h"
 
 namespace grombolt {
@@ -16,13 +17,14 @@ class World;
 // Sends the mouse and every finger to the topmost user-interface graphic under it: press,
 // release, click (released on what it pressed), and drag once it has moved a few pixels. Each
 // event goes up from the object hit to the first one that takes it. Lays the canvases out at the
-// start and end of every frame, so positions read in a frame are current.
+// start and end of every frame, so positions read in a frame are current. The keyboard and gamepad
+// reach the menus through its navigator.
 class EventSystem : public EngineSystem {
  public:
   // Movement before a press becomes a drag, in screen pixels.
   static constexpr float kDragThreshold = 10;
 
-  explicit EventSystem(World& world) : world_(world) {}
+  explicit EventSystem(World& world) : world_(world), navigator_(world) {}
 
   void BeginFrame() override;
   void LateFrame() override;
@@ -33,6 +35,8 @@ class EventSystem : public EngineSystem {
   // there is no active object there or nothing on it takes a click.
   bool Press(std::string_view path);
   void Layout() const;
+  // The widget the keyboard or gamepad selection is on, or null.
+  Selectable* selected() const { return navigator_.selected(); }
 
  private:
   struct PointerState {
@@ -54,6 +58,7 @@ class EventSystem : public EngineSystem {
 
   World& world_;
   std::map<int, PointerState> pointers_;
+  MenuNavigator navigator_;
 };
 
 }  // namespace grombolt

@@ -22,7 +22,7 @@ class Image : public Graphic {
   static void Describe(ComponentKind& kind);
 
   // A picture under content/ ("sprites/knob.png"), or a built-in shape: "" (plain), "Circle",
-  // "Ring", "RoundedRect", "Puff" (a soft blob).
+  // "Ring", "RoundedRect", "RoundedFrame" (its outline), "Puff" (a soft blob).
   std::string sprite;
   FillMethod fillMethod = FillMethod::None;
   float fillAmount = 1;

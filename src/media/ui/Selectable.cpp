@@ -9,6 +9,7 @@ void Selectable::Describe(ComponentKind& kind) {
   kind.Field("interactable", &Selectable::interactable)
       .Field("targetGraphic", &Selectable::targetGraphic)
       .Field("normalColor", &Selectable::normalColor)
+      .Field("highlightedColor", &Selectable::highlightedColor)
       .Field("pressedColor", &Selectable::pressedColor)
       .Field("disabledColor", &Selectable::disabledColor);
 }
@@ -16,7 +17,10 @@ void Selectable::Describe(ComponentKind& kind) {
 void Selectable::LateFrame() {
   Graphic* graphic = targetGraphic ? targetGraphic.get() : GetComponent<Graphic>();
   if (!graphic) return;
-  graphic->SetTint(!interactable ? disabledColor : pressed_ ? pressedColor : normalColor);
+  graphic->SetTint(!interactable ? disabledColor
+                   : pressed_    ? pressedColor
+                   : selected_   ? highlightedColor
+                                 : normalColor);
 }
 
 }  // namespace grombolt

@@ -11,18 +11,24 @@ class ComponentKind;
 class Graphic;
 
 // The part every pressable widget shares: the interactable flag and the tint of its graphic
-// (normal, pressed, disabled).
+// (normal, highlighted while the keyboard or gamepad selection is on it, pressed, disabled).
 class Selectable : public Component, public PointerHandler {
  public:
   static void Describe(ComponentKind& kind);
 
   bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
   void LateFrame() override;
+  // What Enter or the gamepad's A does to the selected widget; nothing for a widget that only
+  // takes pointers.
+  virtual void Submit() {}
+  bool isSelected() const { return selected_; }
+  void SetSelected(bool selected) { selected_ = selected; }
 
   bool interactable = true;
   // The graphic tinted by the widget's state; empty: the graphic on its own object.
   Ref<Graphic> targetGraphic;
   Color normalColor = Color::white();
+  Color highlightedColor{0.92f, 0.92f, 0.92f, 1};
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
 
@@ -31,6 +37,7 @@ class Selectable : public Component, public PointerHandler {
 
  private:
   bool pressed_ = false;
+  bool selected_ = false;
 };
 
 }  // namespace grombolt

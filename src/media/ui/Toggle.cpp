@@ -31,6 +31,10 @@ void Toggle::ShowState() {
   if (Graphic* mark = graphic.get()) mark->SetEnabled(isOn_);
 }
 
+void Toggle::Submit() {
+  if (IsInteractable()) SetIsOn(!isOn_);
+}
+
 bool Toggle::TakesPointerEvent(PointerEventType type) const {
   return type == PointerEventType::PointerDown || type == PointerEventType::PointerUp ||
          type == PointerEventType::PointerClick;
@@ -39,7 +43,7 @@ bool Toggle::TakesPointerEvent(PointerEventType type) const {
 void Toggle::OnPointerEvent(PointerEventType type, const PointerEventData&) {
   if (type == PointerEventType::PointerDown) SetPressed(IsInteractable());
   if (type == PointerEventType::PointerUp) SetPressed(false);
-  if (type == PointerEventType::PointerClick && IsInteractable()) SetIsOn(!isOn_);
+  if (type == PointerEventType::PointerClick) Submit();
 }
 
 }  // namespace grombolt

@@ -20,6 +20,7 @@ class Toggle : public Selectable {
   void AddListener(std::function<void(bool)> listener) { listeners_.push_back(std::move(listener)); }
 
   void Start() override { ShowState(); }
+  void Submit() override;
   bool TakesPointerEvent(PointerEventType type) const override;
   void OnPointerEvent(PointerEventType type, const PointerEventData& data) override;
 
