@@ -28,12 +28,11 @@ CELLS_PER_ROW = 5
 CELL_PITCH = [200, 195]
 GRID_TOP_ROW_Y = -215
 
-ORANGE = [0.95, 0.55, 0.12, 1]
 TEAL = [0.15, 0.6, 0.65, 1]
+PRESSED = [0.7, 0.7, 0.7, 1]
 PANEL = [0.08, 0.09, 0.12, 0.85]
 WHITE = [1, 1, 1, 1]
 GOLD = [1, 0.8, 0.2, 1]
-PRESSED = [0.75, 0.75, 0.75, 1]
 
 # UI pictures: white glyphs and faces, tinted by the Image's colour.
 UI = "resources/Textures/UI/"
@@ -176,11 +175,11 @@ def call(method, argument=None):
     return binding
 
 
-def button(name, position, size, anchor, color, icon, method):
+def button(name, position, size, anchor, color, icon, method, cancel=False):
     return {
         "name": name,
         "components": [rect(position, size, anchor), image(SPRITES["face"], color, True),
-                       {"kind": "Button", "pressedColor": PRESSED, "onClick": [call(method)]}],
+                       {"kind": "Button", "cancel": cancel, "pressedColor": PRESSED, "onClick": [call(method)]}],
         "children": [{"name": "Icon", "components": [rect((0, 0), (size[0] * 0.6, size[1] * 0.6)),
                                                      image(SPRITES[icon], WHITE)]}],
     }
@@ -255,7 +254,7 @@ def canvas():
         "components": [{"kind": "Canvas", "referenceResolution": [1920, 1080], "sortingOrder": 2},
                        {"kind": "RectTransform"}],
         "children": [
-            button("Back", (40, -36), (130, 130), (0, 1), TEAL, "back", "ClickBack"),
+            button("Back", (40, -36), (130, 130), (0, 1), TEAL, "back", "ClickBack", cancel=True),
             star_total(),
             button("Prev", (90, 60), (150, 150), (0, 0.5), TEAL, "left", "ClickPrevWorld"),
             button("Next", (-90, 60), (150, 150), (1, 0.5), TEAL, "right", "ClickNextWorld"),

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "game/frontend/NumberLevel.h"
 #include "game/frontend/SelectLevel.h"
 #include "game/frontend/SelectWorld.h"
+#include "media/input/Input.h"
 #include "media/ui/EventSystem.h"
 #include "platform/localization.h"
 #include "platform/ui.h"
@@ -68,6 +70,17 @@ class SelectWorldTest : public ::testing::Test {
     return *game->world->FindFirst<SelectWorld>();
   }
   void Press(const std::string& path) { ASSERT_TRUE(game->world->FindSystem<EventSystem>()->Press(path)) << path; }
+
+  // Each key pressed and released, a frame apart: "Right Return".
+  void Tap(const std::string& keys) {
+    std::istringstream names(keys);
+    for (std::string name; names >> name;) {
+      for (const bool down : {true, false}) {
+        Input::Of(*game->world).Queue({down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp, *KeyFromName(name), 0, 0, {}});
+        game->Step();
+      }
+    }
+  }
 
   static bool Shown(const Ref<Object>& object) { return object && object->activeSelf(); }
   // What shows of world `index`: its look, its level grid, its locked panel.
@@ -248,6 +261,22 @@ TEST_F(SelectWorldTest, BackReturnsToTheMainMenusFirstPanelThroughABlackFade) {
   EXPECT_EQ(LoadingScreenManager::sceneToLoad1, "MainMenu");
   EXPECT_EQ(LoadingScreenManager::sceneToLoad2, "");
   EXPECT_EQ(LoadingScreenManager::colorFade, Color::black());
+}
+
+TEST_F(SelectWorldTest, TheKeyboardPicksALevelWithTheArrowsAndEnterAndGoesBackWithEscape) {
+  struct Case {
+    const char* keys;
+    const char* scene;
+  };
+  // The first arrow picks the cell nearest the screen's centre, the third of the first row.
+  for (const Case& c : {Case{"Escape", "MainMenu"}, Case{"Right Left Return", "Desert2"}, Case{"Right Return", ""}}) {
+    SCOPED_TRACE(c.keys);
+    StartAfresh();
+    progress->worlds[0].levels[1].isOpen = true;
+    OpenScreen();
+    Tap(c.keys);
+    EXPECT_EQ(LoadingScreenManager::sceneToLoad1, c.scene);
+  }
 }
 
 TEST_F(SelectWorldTest, ThePlainLevelListPlaysTheCurrentLevelWhateverItsNumberAndGoesBackToTheWorlds) {
