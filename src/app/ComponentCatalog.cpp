@@ -3,6 +3,7 @@
 #include "game/arena/ArenaComponents.h"
 #include "game/battle/BattleComponents.h"
 #include "game/campaign/CampaignComponents.h"
+#include "game/coop/CoopComponents.h"
 #include "game/enemies/EnemiesComponents.h"
 #include "game/frontend/FrontendComponents.h"
 #include "game/projectiles/ProjectilesComponents.h"
@@ -20,6 +21,7 @@ void ComponentCatalog::RegisterAll(ComponentRegistry& registry) {
   RegisterProjectilesComponents(registry);
   RegisterEnemiesComponents(registry);
   RegisterArenaComponents(registry);
+  RegisterCoopComponents(registry);
 }
 
 }  // namespace grombolt

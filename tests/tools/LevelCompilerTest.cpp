@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -195,6 +196,16 @@ TEST_F(LevelCompilerTest, TheCameraStopsWhereTheArenasEdgesMeetTheScreensEdges) 
   EXPECT_EQ(Named(computed, "Camera")["position"][2], 0) << "and the camera starts at its middle, whatever the start";
 }
 
+TEST_F(LevelCompilerTest, SeveralObjectFilesComeAlongInTheOrderNamed) {
+  json scene = Compile(Source(kYard, "objects: Extras.json Flags.json\n"));
+  std::vector<std::string> names;
+  for (const json& object : scene.at("objects")) names.push_back(object.value("name", ""));
+  auto at = [&names](const char* name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
+  ASSERT_LT(at("Flag"), static_cast<long>(names.size()));
+  EXPECT_LT(at("Sun"), at("Flag")) << "the first file's objects first";
+  EXPECT_TRUE(Named(scene, "Camera")["components"][0].contains("bTop")) << "the camera of any file is framed";
+}
+
 TEST_F(LevelCompilerTest, ABadSourceIsNamedByLineAndColumn) {
   const struct {
     const char* name;
@@ -236,6 +247,7 @@ TEST_F(LevelCompilerTest, ABadSourceIsNamedByLineAndColumn) {
       {"camera not a number", Source("@\n", "camera: 1 2 x 4\n"), "4:13: \"x\" is not a number"},
       {"missing objects file", Source("@\n", "objects: Nowhere.json\n"), "4:10: "},
       {"objects outside the level folder", Source("@\n", "objects: ../project.json\n"), "4:10: "},
+      {"second objects file missing", Source("@\n", "objects: Extras.json Nowhere.json\n"), "4:22: "},
       {"included object of no template", Source("@\n", "objects: Missing.json\n"),
        "4:10: unknown template \"Battle/Nowhere\" (no such file in content/templates)"},
       {"a collider a wall cannot reach", Source("@##\n", "solid: Arena/Tiles/Buried\n"),

@@ -284,14 +284,20 @@ json LevelBuilder::HeroHealth(const Template& hero) const {
 }
 
 json LevelBuilder::IncludedObjects() {
-  if (!source_.objects) return json::array();
-  const HeaderValue& named = *source_.objects;
+  json objects = json::array();
+  for (const HeaderValue& named : source_.objects) {
+    for (json& object : ObjectsOf(named)) objects.push_back(std::move(object));
+  }
+  return objects;
+}
+
+json LevelBuilder::ObjectsOf(const HeaderValue& named) {
   try {
     json document = JsonFile::Read(ContentPath::Inside(levelFolder_, named.text));
     if (!document.contains("objects") || !document.at("objects").is_array()) {
       Fail(named.spot, "\"" + named.text + "\" must hold {\"objects\": [...]}");
     }
-    // The included objects' templates are checked like the map's, and blamed on the line that includes them.
+    // The included objects' templates are checked like the map's, and blamed on the file's name in the header.
     for (const json& object : document.at("objects")) {
       if (object.contains("template") && object.at("template").is_string()) Require(object.at("template"), named.spot);
     }

@@ -65,6 +65,7 @@ class LevelBuilder {
   // The override that gives the player's tank the level's own full health, if it sets one.
   nlohmann::json HeroHealth(const Template& hero) const;
   nlohmann::json IncludedObjects();
+  nlohmann::json ObjectsOf(const HeaderValue& named);
   void FrameCamera(nlohmann::json& objects) const;
   CameraLimits Limits() const;
 

@@ -80,7 +80,7 @@ class SourceParser {
     } else if (key == "camera") {
       source_.camera = ReadCamera(value);
     } else if (key == "objects") {
-      source_.objects = value;
+      source_.objects = Words(value);
     } else if (key == "solid") {
       source_.solidTiles = Words(value);
     } else if (key == "breakable") {

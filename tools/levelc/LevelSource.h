@@ -46,7 +46,8 @@ struct LevelSource {
   std::optional<int> health;
   SourceSpot healthSpot;
   std::optional<CameraLimits> camera;
-  std::optional<HeaderValue> objects;
+  // The files of objects put in as they are, in order.
+  std::vector<HeaderValue> objects;
   // Empty unless the header names them: the builder then takes the world's own tiles.
   std::vector<HeaderValue> solidTiles;
   std::vector<HeaderValue> breakableTiles;

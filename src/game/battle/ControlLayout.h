@@ -21,9 +21,11 @@ class ControlLayout : public Component {
   // Before any control starts, so that the hidden ones never hook into the pointer events.
   void Created() override;
 
+  // Mirrors every widget below `layout` left to right (the tutorial's hints follow the controls).
+  static void Mirror(Transform& layout);
+
  private:
   Object* LayoutFor(const std::string& typeControl) const;
-  static void Mirror(Transform& layout);
 };
 
 }  // namespace grombolt

@@ -24,7 +24,13 @@ void DesktopControls::Frame() {
 // drive no faster than either.
 void DesktopControls::Drive(HeroTank& hero, const Input& input) const {
   Vector2 keys{input.GetAxis("Horizontal"), input.GetAxis("Vertical")};
-  hero.MoveTo(keys + input.gamepad().leftStick());
+  Vector2 course = keys + input.gamepad().leftStick();
+  hero.MoveTo(course);
+  if (course != Vector2::zero()) Report(Use::Drive);
+}
+
+void DesktopControls::Report(Use use) const {
+  if (onUse) onUse(use);
 }
 
 // The turret follows whichever the player touched last: the mouse, or the right stick, whose last
@@ -48,6 +54,7 @@ void DesktopControls::FireWhenHeld(HeroTank& hero, const Input& input) {
   bool button = (input.GetMouseButton(0) || input.GetMouseButtonDown(0)) && !OverWidget(input);
   if (button) aim_ = Aim::Mouse;
   if (!button && !input.gamepad().triggerHeld()) return;
+  Report(Use::Fire);
   if (aim_ == Aim::Mouse) {
     hero.CalculateAngleTower(input.mousePosition(), true);
     return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "platform/engine.h"
@@ -20,12 +21,18 @@ class DesktopControls : public Component {
   // How far out from the tank on screen the right stick's direction is taken, in pixels.
   static constexpr float kStickAimPixels = 200;
 
+  enum class Use { Drive, Fire };
+
+  // Hears of every frame in which the player drives or fires: the tutorial follows its steps by it.
+  std::function<void(Use)> onUse;
+
   void Frame() override;
 
  private:
   enum class Aim { None, Mouse, Stick };
 
   void Drive(HeroTank& hero, const Input& input) const;
+  void Report(Use use) const;
   void FollowAim(HeroTank& hero, const Input& input);
   void FireWhenHeld(HeroTank& hero, const Input& input);
   bool MouseMoved(const Input& input);
