@@ -140,6 +140,7 @@ BENCHMARK(BM_BattleFrame)
     ->Args({1920, 1080, 2, 0})
     ->Args({1920, 1080, 2, 1})
     ->Args({1920, 1080, 0, 0})
+    ->Args({1920, 1080, 4, 0})
     ->Args({1920, 1080, 5, 0})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

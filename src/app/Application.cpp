@@ -18,6 +18,7 @@
 #include "engine/World.h"
 #include "media/Media.h"
 #include "media/input/InputScript.h"
+#include "media/render/Quality.h"
 
 namespace grombolt {
 namespace {
@@ -80,6 +81,8 @@ std::optional<LaunchOptions> ParseCommandLine(int argc, char** argv, const std::
   cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame (needs --frames)");
   cli.add_option("--input-script", options.inputScript, "Replay timed input from this file")->check(CLI::ExistingFile);
   cli.add_flag("--autoplay", options.autoplay, "A bot drives the player's tank and prints the battle's result");
+  cli.add_option("--quality", options.quality, "Start at this quality level, 0 (lowest) to 5")
+      ->check(CLI::Range(0, Quality::kLevels - 1));
   try {
     cli.parse(argc, argv);
     if (options.screenshot && (!options.frames || options.headless)) {
@@ -180,6 +183,7 @@ std::unique_ptr<World> Application::MakeWorld() {
   auto world = std::make_unique<World>(std::move(settings));
   registerKinds_(world->registry());
   Media::Install(*world, MediaOptionsFor());
+  if (options_.quality) Quality::Of(*world).SetLevel(*options_.quality);
   world->scenes().LoadNow(scene);
   return world;
 }

@@ -22,6 +22,7 @@ struct LaunchOptions {
   std::optional<std::string> screenshot;  // a PNG written after the last of --frames
   std::optional<std::string> inputScript;
   bool autoplay = false;
+  std::optional<int> quality;  // an engine quality level to start at, 0 to 5
 };
 
 }  // namespace grombolt

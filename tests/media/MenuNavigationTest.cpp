@@ -130,11 +130,15 @@ TEST_F(MenuNavigationTest, TheSelectedWidgetIsHighlightedUntilThePointerIsUsed) 
   EXPECT_TRUE(clicks.empty()) << "Enter presses nothing without a selection";
 }
 
-TEST_F(MenuNavigationTest, EnterAndSpaceClickTheSelectedWidget) {
+TEST_F(MenuNavigationTest, EnterAndSpaceClickTheSelectedWidgetAndShowItPressed) {
   Tap("Return Space");
   EXPECT_TRUE(clicks.empty()) << "nothing selected yet";
   Tap("Right Right Return Left Space");
   EXPECT_EQ(clicks, (std::vector<std::string>{"Right", "Middle"}));
+  const Button& middle = media.Get<Button>("Menu/Middle");
+  EXPECT_EQ(media.Get<Image>("Menu/Middle").drawColor(), middle.pressedColor) << "just pressed";
+  media.StepSeconds(Selectable::kSubmitShown);
+  EXPECT_EQ(media.Get<Image>("Menu/Middle").drawColor(), middle.highlightedColor) << "and still selected";
 }
 
 TEST_F(MenuNavigationTest, EscapeClicksTheTopmostMenusCancelButtonOnly) {

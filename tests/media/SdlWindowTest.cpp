@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "TestWindowOptions.h"
 #include "engine/World.h"
 #include "media/Media.h"
 #include "media/input/Input.h"
@@ -26,12 +27,7 @@ class SdlWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     world = std::make_unique<World>(WorldSettings{});
-    MediaOptions options;
-    options.width = 640;
-    options.height = 360;
-    options.vsync = false;
-    options.fontFolder = GROMBOLT_FONT_DIR;
-    Media::Install(*world, options);
+    Media::Install(*world, TestWindowOptions(640, 360));
     if (!world->FindSystem<SdlWindow>()) GTEST_SKIP() << "no display to open a window on";
     recorder = &world->CreateObject("Recorder").AddComponent<PauseRecorder>();
     // Whatever the window system says about the new window has been handled.
@@ -79,6 +75,9 @@ TEST_F(SdlWindowTest, EscapeAndTheBackKeyArriveAsEscapeAndClosingQuits) {
     Frames(1);
   }
   EXPECT_FALSE(world->quitRequested());
+  PushKey(SDLK_KP_ENTER, true);
+  Frames(1);
+  EXPECT_TRUE(Input::Of(*world).GetKeyDown(Key::Return)) << "the keypad's Enter is Enter";
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
@@ -148,6 +147,16 @@ TEST_F(SdlWindowTest, AControllerPluggedInWhileRunningDrivesUntilPulledOut) {
   EXPECT_NEAR(left.y, 0.7071f, 1e-3f) << "SDL's up is the game's up";
   EXPECT_EQ(input.gamepad().rightStick(), Vector2::zero()) << "inside the dead zone";
   EXPECT_TRUE(input.gamepad().triggerHeld());
+
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_B, 1);
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT, 1);
+  Frames(2);
+  EXPECT_TRUE(input.GetGamepadButton(GamepadButton::B));
+  EXPECT_TRUE(input.GetGamepadButton(GamepadButton::DpadLeft));
+  EXPECT_FALSE(input.GetGamepadButton(GamepadButton::A));
+  SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_B, 0);
+  Frames(2);
+  EXPECT_FALSE(input.GetGamepadButton(GamepadButton::B));
 
   SDL_JoystickClose(pad);
   SDL_JoystickDetachVirtual(device);

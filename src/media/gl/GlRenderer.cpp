@@ -76,7 +76,8 @@ void GlRenderer::Draw() {
   if (auto* events = world_.FindSystem<EventSystem>()) events->Layout();
   const Screen& screen = Screen::Of(world_);
   drawCalls_ = 0;
-  framebuffer_.Bind(screen.width(), screen.height(), Quality::Of(world_).multisampling());
+  const Quality& quality = Quality::Of(world_);
+  framebuffer_.Bind(screen.width(), screen.height(), quality.multisampling(), quality.resolutionScale());
   auto cameras = world_.FindAll<Camera>();
   std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
   if (cameras.empty()) {
@@ -86,8 +87,9 @@ void GlRenderer::Draw() {
   for (Camera* camera : cameras) {
     if (camera->isEnabled()) DrawCamera(*camera);
   }
-  drawCalls_ += ui_->Draw(world_, screen.width(), screen.height());
+  // The widgets go straight to the window, sharp at any resolution scale.
   framebuffer_.Resolve();
+  drawCalls_ += ui_->Draw(world_, screen.width(), screen.height());
   if (screenshot_) {
     WriteScreenshot(*screenshot_);
     screenshot_.reset();
@@ -104,6 +106,7 @@ void GlRenderer::DrawCamera(const Camera& camera) {
   glUniformMatrix4fv(sceneShader_.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m.data());
   glUniform1i(sceneShader_.Uniform("uTexture"), 0);
   SetLight();
+  SetQualityLooks(camera);
   Batches opaque;
   Batches transparent;
   Batches shadows;
@@ -141,6 +144,17 @@ void GlRenderer::SetLight() const {
   glUniform3f(sceneShader_.Uniform("uLightDirection"), direction.x, direction.y, direction.z);
   glUniform3f(sceneShader_.Uniform("uLightColor"), color.r * intensity, color.g * intensity, color.b * intensity);
   glUniform3f(sceneShader_.Uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
+}
+
+void GlRenderer::SetQualityLooks(const Camera& camera) const {
+  const Quality& quality = Quality::Of(world_);
+  Vector3 eye = camera.transform().position();
+  glUniform1f(sceneShader_.Uniform("uFlat"), quality.flatShading() ? 1.0f : 0.0f);
+  glUniform1f(sceneShader_.Uniform("uSpecular"), quality.specular());
+  glUniform1f(sceneShader_.Uniform("uVignette"), quality.vignette());
+  glUniform2f(sceneShader_.Uniform("uViewport"), static_cast<float>(framebuffer_.drawnWidth()),
+              static_cast<float>(framebuffer_.drawnHeight()));
+  glUniform3f(sceneShader_.Uniform("uEye"), eye.x, eye.y, eye.z);
 }
 
 void GlRenderer::CollectMeshes(Batches& opaque, Batches& transparent, Batches& shadows) const {

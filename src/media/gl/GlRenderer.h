@@ -39,6 +39,7 @@ class GlRenderer {
   void DrawCamera(const Camera& camera);
   Vector3 LightDirection() const;
   void SetLight() const;
+  void SetQualityLooks(const Camera& camera) const;
   // Solid meshes, transparent ones and the blob shadows under them.
   void CollectMeshes(Batches& opaque, Batches& transparent, Batches& shadows) const;
   // The blob under a renderer drawn at `p` with `scale`.

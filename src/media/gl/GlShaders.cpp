@@ -11,6 +11,7 @@ layout(location = 7) in vec4 aColor;
 uniform mat4 uViewProjection;
 uniform vec4 uUvScaleOffset;
 out vec3 vNormal;
+out vec3 vWorld;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
@@ -18,7 +19,9 @@ void main() {
   vNormal = transpose(inverse(mat3(aModel))) * aNormal;
   vUv = aUv * uUvScaleOffset.xy + uUvScaleOffset.zw;
   vColor = aColor;
-  gl_Position = uViewProjection * (aModel * vec4(aPosition, 1.0));
+  vec4 world = aModel * vec4(aPosition, 1.0);
+  vWorld = world.xyz;
+  gl_Position = uViewProjection * world;
 }
 )";
 
@@ -29,15 +32,34 @@ uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform float uUnlit;
+// Quality: faceted shading, the strength of the highlights and of the darkened corners (0 for
+// none), and the size of the picture drawn, for the corners.
+uniform float uFlat;
+uniform float uSpecular;
+uniform float uVignette;
+uniform vec2 uViewport;
+uniform vec3 uEye;
 in vec3 vNormal;
+in highp vec3 vWorld;
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
   vec4 base = texture(uTexture, vUv) * vColor;
-  float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
+  // A face's own normal, from how the surface's position changes across the screen.
+  vec3 normal = uFlat > 0.5 ? normalize(cross(dFdy(vWorld), dFdx(vWorld))) : normalize(vNormal);
+  float diffuse = max(dot(normal, -uLightDirection), 0.0);
   vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
-  fragColor = vec4(mix(lit, base.rgb, uUnlit), base.a);
+  if (uSpecular > 0.0 && diffuse > 0.0) {
+    vec3 halfway = normalize(normalize(uEye - vWorld) - uLightDirection);
+    lit += uLightColor * (uSpecular * pow(max(dot(normal, halfway), 0.0), 24.0));
+  }
+  vec3 colour = mix(lit, base.rgb, uUnlit);
+  if (uVignette > 0.0) {
+    vec2 fromCentre = gl_FragCoord.xy / uViewport - 0.5;
+    colour *= 1.0 - uVignette * smoothstep(0.3, 0.75, length(fromCentre));
+  }
+  fragColor = vec4(colour, base.a);
 }
 )";
 
@@ -70,9 +92,34 @@ uniform float uClockwise;
 uniform highp vec4 uRect;
 uniform float uBorder;
 uniform float uTextureBorder;
+// A rim around the picture's shape (text), `uOutlinePixels` wide, in a quad grown by as much.
+uniform vec4 uOutline;
+uniform float uOutlinePixels;
 in vec2 vUv;
 in highp vec2 vPixel;
 out vec4 fragColor;
+// Nothing beyond the picture's edge: the grown quad's margin must not wrap around.
+vec4 Inside(vec2 uv) {
+  if (uv.x < 0.0 || uv.y < 0.0 || uv.x > 1.0 || uv.y > 1.0) return vec4(0.0);
+  return texture(uTexture, uv);
+}
+// The picture over its rim: the rim's coverage is the most of the shape within reach of eight
+// points around the pixel.
+vec4 Outlined(highp vec2 pixel) {
+  highp vec2 size = uRect.zw - 2.0 * uOutlinePixels;
+  vec2 uv = (pixel - uOutlinePixels) / size;
+  vec2 reach = uOutlinePixels / size;
+  float rim = 0.0;
+  for (int i = 0; i < 8; ++i) {
+    float angle = float(i) * 0.785398163;
+    rim = max(rim, Inside(uv + vec2(cos(angle), sin(angle)) * reach).a);
+  }
+  vec4 face = Inside(uv) * uColor;
+  float rimAlpha = uOutline.a * rim * uColor.a * (1.0 - face.a);
+  float alpha = face.a + rimAlpha;
+  if (alpha <= 0.0) return vec4(0.0);
+  return vec4((face.rgb * face.a + uOutline.rgb * rimAlpha) / alpha, alpha);
+}
 // Nine-slice: corners keep their shape at `uBorder` pixels, the middles stretch.
 float Sliced(highp float pixel, highp float size) {
   if (pixel < uBorder) return pixel / uBorder * uTextureBorder;
@@ -93,6 +140,10 @@ bool Filled(vec2 uv) {
 }
 void main() {
   if (!Filled(vUv)) discard;
+  if (uOutlinePixels > 0.0) {
+    fragColor = Outlined(vPixel);
+    return;
+  }
   vec2 uv = uBorder > 0.0 ? vec2(Sliced(vPixel.x, uRect.z), Sliced(vPixel.y, uRect.w)) : vUv;
   fragColor = texture(uTexture, uv) * uColor;
 }

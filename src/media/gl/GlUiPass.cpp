@@ -33,6 +33,10 @@ Vector2 AlignmentFractions(TextAnchor anchor) {
 
 // The selection frame: a bright line with a dark rim outside it, so it shows on snow as on lava,
 // a little way out from the widget; in canvas units.
+// A text's rim in canvas units, and never thinner than two pixels on a small screen.
+constexpr float kTextOutlineWidth = 3;
+constexpr float kTextOutlineLeast = 2;
+
 constexpr float kFrameGap = 9;
 constexpr float kFrameCorner = 24;
 constexpr float kRimWidth = 5;
@@ -64,6 +68,7 @@ int GlUiPass::Draw(const World& world, int screenWidth, int screenHeight) {
   shader_.Use();
   glUniform2f(shader_.Uniform("uScreen"), static_cast<float>(screenWidth), static_cast<float>(screenHeight));
   glUniform1i(shader_.Uniform("uTexture"), 0);
+  SetOutline({}, 0);
   glActiveTexture(GL_TEXTURE0);
   auto* events = world.FindSystem<EventSystem>();
   const Selectable* selected = events ? events->selected() : nullptr;
@@ -114,6 +119,8 @@ int GlUiPass::DrawText(const Text& text, const CanvasItem& item, float scale) {
   SetSlice(0, 0);
   // Rendered at the size it shows, so glyphs stay sharp on every screen.
   int pixelHeight = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale));
+  float rim = text.outline.a > 0 ? std::max(kTextOutlineLeast, std::round(kTextOutlineWidth * scale)) : 0;
+  SetOutline(text.outline, rim);
   auto lines = Lines(text.text);
   float lineHeight = static_cast<float>(pixelHeight) * 1.15f;
   float blockHeight = lineHeight * static_cast<float>(lines.size());
@@ -128,9 +135,10 @@ int GlUiPass::DrawText(const Text& text, const CanvasItem& item, float scale) {
     auto h = static_cast<float>(line.height);
     float x = std::round(r.x + (r.width - w) * align.x);
     float y = std::round(top - lineHeight * static_cast<float>(i + 1) + (lineHeight - h) * 0.5f);
-    DrawQuad(x, y, w, h, line.texture);
+    DrawQuad(x - rim, y - rim, w + 2 * rim, h + 2 * rim, line.texture);
     ++calls;
   }
+  SetOutline({}, 0);
   return calls;
 }
 
@@ -158,6 +166,11 @@ int GlUiPass::DrawSelectionFrame(const Selectable& selected, float scale, float 
 void GlUiPass::SetSlice(float borderPixels, float textureBorder) const {
   glUniform1f(shader_.Uniform("uBorder"), borderPixels);
   glUniform1f(shader_.Uniform("uTextureBorder"), textureBorder);
+}
+
+void GlUiPass::SetOutline(Color color, float pixels) const {
+  SetColor(shader_.Uniform("uOutline"), color);
+  glUniform1f(shader_.Uniform("uOutlinePixels"), pixels);
 }
 
 void GlUiPass::DrawQuad(float x, float y, float width, float height, GLuint texture) const {

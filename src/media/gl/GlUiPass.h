@@ -29,6 +29,8 @@ class GlUiPass {
   int DrawSelectionFrame(const Selectable& selected, float scale, float seconds);
   void SetSlice(float borderPixels, float textureBorder) const;
   void DrawQuad(float x, float y, float width, float height, GLuint texture) const;
+  // Everything but text draws without a rim.
+  void SetOutline(Color color, float pixels) const;
 
   GlTextures& textures_;
   const GlMesh& quad_;

@@ -11,16 +11,24 @@ struct Level {
   bool shadows;
   float particles;
   int samples;
+  float resolution;
+  bool flat;
+  float specular;
+  float vignette;
 };
 
+// Each step costs little on a phone: the low levels save fill rate (fewer pixels, no shadow
+// blending), the high ones add a few instructions per pixel.
 constexpr std::array<Level, Quality::kLevels> kTable{{
-    {"Very Low", false, 0.25f, 0},
-    {"Low", true, 0.5f, 0},
-    {"Medium", true, 0.75f, 2},
-    {"High", true, 1.0f, 4},
-    {"Very High", true, 1.0f, 4},
-    {"Ultra", true, 1.0f, 8},
+    {"Very Low", false, 0.25f, 0, 0.7f, true, 0, 0},
+    {"Low", false, 0.5f, 0, 0.85f, true, 0, 0},
+    {"Medium", true, 0.75f, 2, 1, false, 0, 0},
+    {"High", true, 1.0f, 4, 1, false, 0.5f, 0.4f},
+    {"Very High", true, 1.0f, 4, 1, false, 0.5f, 0.4f},
+    {"Ultra", true, 1.0f, 8, 1, false, 0.5f, 0.4f},
 }};
+
+const Level& Row(int level) { return kTable[static_cast<std::size_t>(level)]; }
 
 }  // namespace
 
@@ -31,9 +39,13 @@ Quality& Quality::Of(const World& world) {
 }
 
 void Quality::SetLevel(int level) { level_ = Clamp(level, 0, kLevels - 1); }
-std::string_view Quality::name() const { return kTable[static_cast<std::size_t>(level_)].name; }
-bool Quality::shadows() const { return kTable[static_cast<std::size_t>(level_)].shadows; }
-float Quality::particleFraction() const { return kTable[static_cast<std::size_t>(level_)].particles; }
-int Quality::multisampling() const { return kTable[static_cast<std::size_t>(level_)].samples; }
+std::string_view Quality::name() const { return Row(level_).name; }
+bool Quality::shadows() const { return Row(level_).shadows; }
+float Quality::particleFraction() const { return Row(level_).particles; }
+int Quality::multisampling() const { return Row(level_).samples; }
+float Quality::resolutionScale() const { return Row(level_).resolution; }
+bool Quality::flatShading() const { return Row(level_).flat; }
+float Quality::specular() const { return Row(level_).specular; }
+float Quality::vignette() const { return Row(level_).vignette; }
 
 }  // namespace grombolt

@@ -9,8 +9,12 @@ namespace grombolt {
 
 class World;
 
-// Quality levels 0 to 5, changeable while the game runs: whether blob shadows are drawn, how many
-// of each effect's particles are emitted, and the multisampling of the picture.
+// Quality levels 0 to 5, changeable while the game runs, that a player can tell apart: whether blob
+// shadows are drawn, how many of each effect's particles are emitted, the multisampling of the
+// picture, the resolution the world is drawn at (below 1 it is enlarged in square blocks; the
+// widgets stay sharp), faceted or smooth shading, specular highlights on lit surfaces and a
+// darkening of the screen's corners.
+// The settings screen offers 0 ("Low"), 2 ("Medium") and 4 ("High").
 class Quality : public EngineSystem {
  public:
   static constexpr int kLevels = 6;
@@ -26,6 +30,13 @@ class Quality : public EngineSystem {
   bool shadows() const;
   float particleFraction() const;
   int multisampling() const;
+  float resolutionScale() const;
+  // Each face lit as one flat colour, so round things show their facets.
+  bool flatShading() const;
+  // 0 for none; the strength of the highlights.
+  float specular() const;
+  // 0 for none; how dark the corners get.
+  float vignette() const;
 
  private:
   int level_ = kDefaultLevel;

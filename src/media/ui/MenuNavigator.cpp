@@ -65,6 +65,7 @@ void MenuNavigator::Update(bool pointerUsed) {
   }
   if (selected_ && (input.GetKeyDown(Key::Return) || input.GetKeyDown(Key::Space) ||
                     input.GetGamepadButtonDown(GamepadButton::A))) {
+    selected_->ShowSubmitted();
     selected_->Submit();
     return;
   }

@@ -1,6 +1,7 @@
 #include "media/ui/Selectable.h"
 
 #include "engine/ComponentKind.h"
+#include "engine/World.h"
 #include "media/ui/Graphic.h"
 
 namespace grombolt {
@@ -14,11 +15,14 @@ void Selectable::Describe(ComponentKind& kind) {
       .Field("disabledColor", &Selectable::disabledColor);
 }
 
+void Selectable::ShowSubmitted() { submittedUntil_ = world().time().unscaledTimeAsDouble() + kSubmitShown; }
+
 void Selectable::LateFrame() {
   Graphic* graphic = targetGraphic ? targetGraphic.get() : GetComponent<Graphic>();
   if (!graphic) return;
+  bool shownPressed = pressed_ || world().time().unscaledTimeAsDouble() < submittedUntil_;
   graphic->SetTint(!interactable ? disabledColor
-                   : pressed_    ? pressedColor
+                   : shownPressed ? pressedColor
                    : selected_   ? highlightedColor
                                  : normalColor);
 }

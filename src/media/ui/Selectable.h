@@ -14,6 +14,9 @@ class Graphic;
 // (normal, highlighted while the keyboard or gamepad selection is on it, pressed, disabled).
 class Selectable : public Component, public PointerHandler {
  public:
+  // How long a press from the keyboard or a gamepad shows, in real seconds.
+  static constexpr float kSubmitShown = 0.12f;
+
   static void Describe(ComponentKind& kind);
 
   bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
@@ -21,6 +24,8 @@ class Selectable : public Component, public PointerHandler {
   // What Enter or the gamepad's A does to the selected widget; nothing for a widget that only
   // takes pointers.
   virtual void Submit() {}
+  // A key has no press and release to show, so a submit shows the pressed tint for a moment.
+  void ShowSubmitted();
   bool isSelected() const { return selected_; }
   void SetSelected(bool selected) { selected_ = selected; }
 
@@ -38,6 +43,7 @@ class Selectable : public Component, public PointerHandler {
  private:
   bool pressed_ = false;
   bool selected_ = false;
+  double submittedUntil_ = -1;
 };
 
 }  // namespace grombolt

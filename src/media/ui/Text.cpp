@@ -10,7 +10,8 @@ void Text::Describe(ComponentKind& kind) {
       .Field("fontSize", &Text::fontSize)
       .Field("alignment", &Text::alignment)
       .Field("bold", &Text::bold)
-      .Field("font", &Text::font);
+      .Field("font", &Text::font)
+      .Field("outline", &Text::outline);
 }
 
 }  // namespace grombolt

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/EnumNames.h"
+#include "engine/math/Color.h"
 #include "media/ui/Graphic.h"
 
 namespace grombolt {
@@ -28,6 +29,9 @@ class Text : public Graphic {
   bool bold = false;
   // A font file under the fonts folder; "" is the game's own sans-serif.
   std::string font;
+  // A rim of this colour around every glyph, two to three pixels wide, so that light text reads on
+  // snow and sand; alpha 0 draws none.
+  Color outline{0, 0, 0, 0};
 };
 
 }  // namespace grombolt
