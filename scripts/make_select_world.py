@@ -32,6 +32,8 @@ TEAL = [0.15, 0.6, 0.65, 1]
 PRESSED = [0.7, 0.7, 0.7, 1]
 PANEL = [0.08, 0.09, 0.12, 0.85]
 WHITE = [1, 1, 1, 1]
+# The dark rim that keeps white letters readable on snow and sand.
+RIM = [0.05, 0.06, 0.1, 0.85]
 GOLD = [1, 0.8, 0.2, 1]
 
 # UI pictures: white glyphs and faces, tinted by the Image's colour.
@@ -163,9 +165,12 @@ def image(sprite, color, raycast=False):
     return {"kind": "Image", "sprite": sprite, "color": color, "raycastTarget": raycast}
 
 
-def text(value, size, color=WHITE, alignment="MiddleCenter"):
-    return {"kind": "Text", "text": value, "fontSize": size, "bold": True, "alignment": alignment, "color": color,
-            "raycastTarget": False}
+def text(value, size, color=WHITE, alignment="MiddleCenter", outline=None):
+    entry = {"kind": "Text", "text": value, "fontSize": size, "bold": True, "alignment": alignment, "color": color,
+             "raycastTarget": False}
+    if outline:
+        entry["outline"] = outline
+    return entry
 
 
 def call(method, argument=None):
@@ -231,8 +236,10 @@ def world_look(world, look):
             {"name": "Title",
              "components": [{"kind": "Canvas", "referenceResolution": [1920, 1080], "sortingOrder": 1},
                             {"kind": "RectTransform"}],
-             "children": [{"name": "Name", "components": [rect((0, -40), (1200, 150), (0.5, 1), (0.5, 1)),
-                                                          text(world.upper(), 120)]}]},
+             "children": [{"name": "Band", "components": [rect((0, -22), (760, 150), (0.5, 1), (0.5, 1)),
+                                                          image(SPRITES["panel"], PANEL)],
+                           "children": [{"name": "Name", "components": [rect((0, 0), (740, 140)),
+                                                                        text(world.upper(), 106, outline=RIM)]}]}]},
         ],
     }
 
