@@ -126,6 +126,8 @@ TEST(InputScriptTest, BadLinesNameTheFileAndLine) {
       {"1 touch down 1 20 -inf", "s.txt:1: expected a y position, got \"-inf\""},
       {"nan key down W", "s.txt:1: expected a time in seconds, got \"nan\""},
       {"inf key down W", "s.txt:1: expected a time in seconds, got \"inf\""},
+      {"1 screenshot", "s.txt:1: expected a PNG file to write"},
+      {"1 screenshot a.png b.png", "s.txt:1: unexpected \"b.png\""},
   };
   for (const Case& c : cases) {
     try {
@@ -135,9 +137,11 @@ TEST(InputScriptTest, BadLinesNameTheFileAndLine) {
       EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
     }
   }
-  InputScript good = InputScript::Parse("# a comment\n0.1 click 10 20\n0.2 press Canvas/Play\n", "s.txt");
-  ASSERT_EQ(good.steps.size(), 4u);
+  InputScript good =
+      InputScript::Parse("# a comment\n0.1 click 10 20\n0.2 press Canvas/Play\n0.3 screenshot /tmp/menu.png\n", "s.txt");
+  ASSERT_EQ(good.steps.size(), 5u);
   EXPECT_EQ(good.steps[3].pressPath, "Canvas/Play");
+  EXPECT_EQ(good.steps[4].screenshotFile, "/tmp/menu.png");
 }
 
 TEST(InputScriptTest, GamepadLinesMoveSticksAndTriggersAndPlugThePadInAndOut) {

@@ -108,7 +108,7 @@ void GlUiPass::DrawImage(const Image& image, const CanvasItem& item) {
   glUniform1f(shader_.Uniform("uClockwise"), image.fillClockwise ? 1.0f : 0.0f);
   const Rect& r = item.screenRect;
   // Corners as wide as their share of the shorter side, so they stay round on long buttons.
-  float slice = GlTextures::SliceBorder(image.sprite);
+  float slice = image.slice >= 0 ? std::min(image.slice, 0.5f) : GlTextures::SliceBorder(image.sprite);
   SetSlice(slice * std::min(r.width, r.height), slice);
   DrawQuad(r.x, r.y, r.width, r.height, textures_.Sprite(image.sprite));
 }

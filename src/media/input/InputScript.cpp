@@ -86,11 +86,12 @@ class ScriptBuilder {
     if (verb == "touch") return TouchLine(reader);
     if (verb == "press") return Press(reader);
     if (verb == "gamepad") return GamepadLine(reader);
-    reader.Fail("unknown event \"" + verb + "\" (key, mouse, pointer, click, touch, press or gamepad)");
+    if (verb == "screenshot") return Screenshot(reader);
+    reader.Fail("unknown event \"" + verb + "\" (key, mouse, pointer, click, touch, press, gamepad or screenshot)");
   }
 
  private:
-  void Add(InputEvent event) { script_.steps.push_back({time_, event, {}}); }
+  void Add(InputEvent event) { script_.steps.push_back({time_, event, {}, {}}); }
 
   void Key(LineReader& reader) {
     bool down = ReadUpDown(reader, "key");
@@ -191,7 +192,12 @@ class ScriptBuilder {
   void Press(LineReader& reader) {
     std::string path = reader.Word("a path such as Canvas/Menu/Play");
     reader.End();
-    script_.steps.push_back({time_, {}, path});
+    script_.steps.push_back({time_, {}, path, {}});
+  }
+  void Screenshot(LineReader& reader) {
+    std::string file = reader.Word("a PNG file to write");
+    reader.End();
+    script_.steps.push_back({time_, {}, {}, file});
   }
 
   InputScript& script_;

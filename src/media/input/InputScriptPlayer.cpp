@@ -1,6 +1,7 @@
 #include "media/input/InputScriptPlayer.h"
 
 #include "engine/World.h"
+#include "media/Media.h"
 #include "media/input/Input.h"
 #include "media/ui/EventSystem.h"
 
@@ -11,7 +12,9 @@ void InputScriptPlayer::BeginFrame() {
   double now = world_.time().unscaledTimeAsDouble() + 1e-6;
   while (next_ < script_.steps.size() && script_.steps[next_].time <= now) {
     const InputScript::Step& step = script_.steps[next_++];
-    if (step.pressPath.empty()) {
+    if (!step.screenshotFile.empty()) {
+      Media::RequestScreenshot(world_, step.screenshotFile);
+    } else if (step.pressPath.empty()) {
       Input::Of(world_).Queue(step.event);
     } else if (auto* events = world_.FindSystem<EventSystem>()) {
       events->Press(step.pressPath);

@@ -7,6 +7,7 @@ namespace grombolt {
 void Image::Describe(ComponentKind& kind) {
   Graphic::Describe(kind);
   kind.Field("sprite", &Image::sprite)
+      .Field("slice", &Image::slice)
       .Field("fillMethod", &Image::fillMethod)
       .Field("fillAmount", &Image::fillAmount)
       .Field("fillOrigin", &Image::fillOrigin)

@@ -24,6 +24,9 @@ class Image : public Graphic {
   // A picture under content/ ("sprites/knob.png"), or a built-in shape: "" (plain), "Circle",
   // "Ring", "RoundedRect", "RoundedFrame" (its outline), "Puff" (a soft blob).
   std::string sprite;
+  // The share of the picture at each edge drawn unstretched (0 to 0.5), so that a panel's corners
+  // keep their shape however wide it is; negative: the built-in shape's own (RoundedRect's).
+  float slice = -1;
   FillMethod fillMethod = FillMethod::None;
   float fillAmount = 1;
   // Horizontal: 0 from the left, 1 from the right. Vertical: 0 from the bottom, 1 from the top.
