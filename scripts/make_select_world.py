@@ -31,6 +31,7 @@ GRID_TOP_ROW_Y = -215
 TEAL = [0.15, 0.6, 0.65, 1]
 PRESSED = [0.7, 0.7, 0.7, 1]
 PANEL = [0.08, 0.09, 0.12, 0.85]
+PANEL_SLICE = 0.3
 WHITE = [1, 1, 1, 1]
 # The dark rim that keeps white letters readable on snow and sand.
 RIM = [0.05, 0.06, 0.1, 0.85]
@@ -165,6 +166,11 @@ def image(sprite, color, raycast=False):
     return {"kind": "Image", "sprite": sprite, "color": color, "raycastTarget": raycast}
 
 
+# A panel keeps its rounded corners however wide it is drawn.
+def panel():
+    return dict(image(SPRITES["panel"], PANEL), slice=PANEL_SLICE)
+
+
 def text(value, size, color=WHITE, alignment="MiddleCenter", outline=None):
     entry = {"kind": "Text", "text": value, "fontSize": size, "bold": True, "alignment": alignment, "color": color,
              "raycastTarget": False}
@@ -214,7 +220,7 @@ def open_levels(world):
 def locked_levels(world, stars):
     return {
         "name": world, "active": False,
-        "components": [rect((0, -300), (900, 380)), image(SPRITES["panel"], PANEL)],
+        "components": [rect((0, -300), (900, 380)), panel()],
         "children": [
             {"name": "Lock", "components": [rect((0, 95), (150, 150)), image(SPRITES["lock"], WHITE)]},
             {"name": "Need", "components": [rect((-140, -45), (300, 100)), text(str(stars), 84, GOLD, "MiddleRight")]},
@@ -237,7 +243,7 @@ def world_look(world, look):
              "components": [{"kind": "Canvas", "referenceResolution": [1920, 1080], "sortingOrder": 1},
                             {"kind": "RectTransform"}],
              "children": [{"name": "Band", "components": [rect((0, -22), (760, 150), (0.5, 1), (0.5, 1)),
-                                                          image(SPRITES["panel"], PANEL)],
+                                                          panel()],
                            "children": [{"name": "Name", "components": [rect((0, 0), (740, 140)),
                                                                         text(world.upper(), 106, outline=RIM)]}]}]},
         ],
@@ -247,7 +253,7 @@ def world_look(world, look):
 def star_total():
     return {
         "name": "Stars",
-        "components": [rect((-36, -36), (300, 110), (1, 1)), image(SPRITES["panel"], PANEL)],
+        "components": [rect((-36, -36), (300, 110), (1, 1)), panel()],
         "children": [
             {"name": "Star", "components": [rect((-80, 0), (84, 84)), image(SPRITES["star"], GOLD)]},
             {"name": "Count", "components": [rect((50, 0), (170, 100)), text("0", 64, WHITE, "MiddleLeft")]},
