@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <iostream>
 #include <limits>
@@ -13,9 +14,13 @@
 #include "engine/ContentError.h"
 #include "engine/DataFolder.h"
 #include "engine/Log.h"
+#include "engine/Network.h"
 #include "engine/ProjectSettings.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
+#include "game/battle/GameManager.h"
+#include "game/campaign/LevelProgressManager.h"
+#include "game/campaign/MenuInGame.h"
 #include "media/Media.h"
 #include "media/input/InputScript.h"
 #include "media/render/Quality.h"
@@ -81,6 +86,7 @@ std::optional<LaunchOptions> ParseCommandLine(int argc, char** argv, const std::
   cli.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame (needs --frames)");
   cli.add_option("--input-script", options.inputScript, "Replay timed input from this file")->check(CLI::ExistingFile);
   cli.add_flag("--autoplay", options.autoplay, "A bot drives the player's tank and prints the battle's result");
+  cli.add_flag("--offline", options.offline, "Run as on a device without a network (co-op and videos say so)");
   cli.add_option("--quality", options.quality, "Start at this quality level, 0 (lowest) to 5")
       ->check(CLI::Range(0, Quality::kLevels - 1));
   try {
@@ -108,6 +114,37 @@ std::string StartScene(const std::string& asked, const ProjectSettings& project)
   std::string listed;
   for (const std::string& name : scenes) listed += (listed.empty() ? "" : ", ") + name;
   throw LaunchError("--scene: \"" + asked + "\" is not in the build list of project.json; its scenes: " + listed);
+}
+
+constexpr const char* kMenuInGameScene = "MenuInGame";
+constexpr const char* kCoopTutorialScene = "TutorialCoop";
+
+// A campaign level's scene is its world's name and its number: "Desert3" is world 0, level 2.
+void MakeCurrentLevel(LevelProgressManager& progress, const std::string& scene) {
+  for (std::size_t world = 0; world < progress.worldsNames.size(); ++world) {
+    const std::string& name = progress.worldsNames[world];
+    if (scene.compare(0, name.size(), name) != 0) continue;
+    for (int level = 0; level < LevelProgressManager::kLevelsPerWorld; ++level) {
+      if (scene.substr(name.size()) != LevelProgressManager::GetLevelName(level)) continue;
+      progress.currentWorldIndex = static_cast<int>(world);
+      progress.currentLevelIndex = level;
+      return;
+    }
+  }
+}
+
+// A battle started from the command line gets what the menus would have given it: the in-battle
+// menu beside it and the campaign's current level set to it, so that its next, replay and menu
+// buttons go where they would from the level selection.
+void OpenAsFromTheMenus(World& world, const std::string& scene) {
+  if (!world.FindFirst<GameManager>(true) || world.project().BuildIndex(kMenuInGameScene) < 0) return;
+  world.scenes().LoadNow(kMenuInGameScene, LoadSceneMode::Additive);
+  world.scenes().SetActiveScene(scene);
+  MenuInGame::isCoop = scene == kCoopTutorialScene;
+  // The campaign controller reads its stored level when it starts, before the first frame's calls.
+  world.scheduler().Schedule(nullptr, "MakeCurrentLevel", world.time().timeAsDouble(), [&world, scene] {
+    if (LevelProgressManager* progress = LevelProgressManager::instance.get()) MakeCurrentLevel(*progress, scene);
+  });
 }
 
 void PrintComponentKinds(const ComponentRegistry& registry) {
@@ -183,8 +220,14 @@ std::unique_ptr<World> Application::MakeWorld() {
   auto world = std::make_unique<World>(std::move(settings));
   registerKinds_(world->registry());
   Media::Install(*world, MediaOptionsFor());
-  if (options_.quality) Quality::Of(*world).SetLevel(*options_.quality);
+  if (options_.offline) Network::Of(*world).SetReachability(NetworkReachability::NotReachable);
+  // Counted frames repeat exactly, scene loads included.
+  if (options_.frames) world->scenes().SetWaitForBackgroundReads(true);
   world->scenes().LoadNow(scene);
+  OpenAsFromTheMenus(*world, scene);
+  // After the scene, whose settings keeper puts the engine at the stored quality: the command line's
+  // level is the one asked for this run.
+  if (options_.quality) Quality::Of(*world).SetLevel(*options_.quality);
   return world;
 }
 

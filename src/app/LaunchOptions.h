@@ -22,6 +22,7 @@ struct LaunchOptions {
   std::optional<std::string> screenshot;  // a PNG written after the last of --frames
   std::optional<std::string> inputScript;
   bool autoplay = false;
+  bool offline = false;  // the device reports no network
   std::optional<int> quality;  // an engine quality level to start at, 0 to 5
 };
 

@@ -135,6 +135,7 @@ bool SceneManager::Advance(Request& request) {
 }
 
 bool SceneManager::AdvanceLoad(Request& request) {
+  if (waitForBackgroundReads_) request.document.wait();
   if (request.document.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
   request.operation->SetProgress(0.9f);
   if (!request.operation->allowSceneActivation()) return false;

@@ -47,6 +47,10 @@ class SceneManager {
   SceneInstance& keepAcrossLoads() { return *keep_; }
   bool hasPendingWork() const { return !immediate_.empty() || !async_.empty(); }
 
+  // Counted frames that must repeat exactly (tests, screenshots) wait for each background read in
+  // the frame it is first looked at, instead of running on while the file is read.
+  void SetWaitForBackgroundReads(bool wait) { waitForBackgroundReads_ = wait; }
+
   LoadPriority backgroundLoadingPriority() const { return priority_; }
   void SetBackgroundLoadingPriority(LoadPriority priority) { priority_ = priority; }
 
@@ -85,6 +89,7 @@ class SceneManager {
   std::deque<Request> async_;
   std::uint64_t nextId_ = 1;
   LoadPriority priority_ = LoadPriority::Normal;
+  bool waitForBackgroundReads_ = false;
 };
 
 }  // namespace grombolt

@@ -63,6 +63,16 @@ TEST_F(BinaryTest, AutoplayPrintsOneResultLineAndQuits) {
   EXPECT_EQ(line[7], "3");
 }
 
+// A level started by name is played as if chosen from the level selection: with the in-battle
+// menu beside it and reported as its own world and level (Desert3 is world 0, level 2).
+TEST_F(BinaryTest, ALevelStartedByNameHasTheMenuAndItsPlaceInTheCampaign) {
+  RunResult run = Grombolt("--autoplay --scene Desert3 --seed 1" + Data());
+  EXPECT_EQ(run.status, 0) << run.output;
+  std::string log = Logged();
+  EXPECT_EQ(Count(log, "Scene MenuInGame loaded"), 1u) << log;
+  EXPECT_TRUE(std::regex_search(log, std::regex(R"(Level 0\.2 ended: (win|lose))"))) << log;
+}
+
 // A scene without a battle never ends one: headless, the bot's run stops a little after the bot would
 // have given up, says why and fails, rather than spinning on forever.
 TEST_F(BinaryTest, AutoplayOnASceneWithoutABattleFails) {

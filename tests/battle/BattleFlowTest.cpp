@@ -11,8 +11,8 @@
 #include "game/battle/HeroTank.h"
 #include "game/campaign/LevelProgressManager.h"
 #include "game/enemies/TutorialTarget.h"
-#include "media/ui/Button.h"
-#include "media/ui/Image.h"
+#include "game/frontend/LoadingScreenManager.h"
+#include "media/ui/EventSystem.h"
 #include "media/ui/Text.h"
 
 namespace grombolt {
@@ -242,34 +242,32 @@ TEST(BattleWithoutMenu, WinsAndLosesAllTheSame) {
   EXPECT_EQ(battle.world->Find("Enemy"), nullptr);
 }
 
-TEST(SandboxArena, ThePlayersTankDestroyedEndsTheBattleInAGameOver) {
+TEST(SandboxArena, ThePlayersTankDestroyedEndsTheBattleInTheMenusGameOver) {
   LogCapture log;
   BattleWorld battle;
+  // A player past the tutorial, who has the top bar.
+  battle.world->prefs().SetInt("WasTrained", 0);
   battle.world->scenes().LoadNow("Sandbox");
+  battle.world->scenes().LoadNow("MenuInGame", LoadSceneMode::Additive);
   battle.Step();
   ASSERT_TRUE(GameManager::hero);
   EXPECT_EQ(GameManager::instance->enemies.size(), 5u);
-  EXPECT_EQ(battle.Get<Text>("Hud/TargetsPanel/Targets").text, "Targets left: 5");
-  EXPECT_EQ(battle.world->Find("Hud/End"), nullptr) << "hidden while the battle goes on";
-  GameManager::hero->TakeDamage(1, nullptr);
-  EXPECT_NEAR(battle.Get<Image>("Hud/Health/Fill").fillAmount, 0.8f, 1e-5f);
+  EXPECT_EQ(battle.Get<Text>("MenuInGame/Hud/Top/Enemies/Count").text, "5");
+  EXPECT_EQ(battle.world->Find("MenuInGame/Screens/GameOver"), nullptr) << "hidden while the battle goes on";
   GameManager::hero->TakeDamage(GameManager::hero->countHealth, nullptr);
   battle.StepSeconds(1.6f);
-  EXPECT_EQ(battle.Get<Text>("Hud/End/Message").text, "Your tank was destroyed");
+  EXPECT_NE(battle.world->Find("MenuInGame/Screens/GameOver"), nullptr);
+  EXPECT_EQ(battle.world->Find("Controls"), nullptr) << "the controls go while the end of the battle shows";
   EXPECT_FALSE(GameManager::hero);
-  EXPECT_TRUE(GameManager::instance->isShowWinGameOverMenu());
   EXPECT_NE(battle.world->Find("TankDestroy"), nullptr) << "the death effect is still burning";
   bool lost = false;
   for (const std::string& line : log.lines()) lost = lost || line.find("Level 0.0 ended: lose") != std::string::npos;
   EXPECT_TRUE(lost);
 
-  Ref<GameManager> ended = GameManager::instance;
-  battle.Get<Button>("Hud/End/PlayAgain").Click();
-  battle.Step(2);
-  ASSERT_TRUE(GameManager::instance);
-  EXPECT_FALSE(ended) << "the arena was loaded again";
-  EXPECT_EQ(GameManager::instance->enemies.size(), 5u);
-  EXPECT_TRUE(GameManager::hero);
+  // The sandbox is no campaign level: playing again loads the sandbox itself.
+  battle.world->FindSystem<EventSystem>()->Press("MenuInGame/Screens/GameOver/Card/Replay");
+  EXPECT_EQ(LoadingScreenManager::sceneToLoad1, "Sandbox");
+  EXPECT_EQ(LoadingScreenManager::sceneToLoad2, "MenuInGame");
 }
 
 }  // namespace

@@ -536,6 +536,27 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{"NoSuchScheme", false, "PadShootAutoAim", {"MoveJoystick"}}),
     [](const auto& c) { return std::string(c.param.shown) + (c.param.leftHanded ? "LeftHanded" : "") + std::to_string(c.index); });
 
+// The settings screen changes the kept settings during a battle or between battles; the controls of
+// the next battle loaded are laid out from them.
+TEST(ControlsChoice, TheSchemeChosenInTheSettingsTakesEffectInTheNextBattle) {
+  BattleWorld battle;
+  Input::Of(*battle.world).SetTouchPlatform(true);
+  battle.world->scenes().LoadNow("Pier1");
+  battle.Step();
+  EXPECT_TRUE(battle.world->Find("Controls/PadShootAutoAim"));
+  OthersManager::instance->SetTypeControl("2PadsNeedShoot");
+  OthersManager::instance->UseControlLeftHand(true);
+  EXPECT_TRUE(battle.world->Find("Controls/PadShootAutoAim")) << "the battle under way keeps its controls";
+
+  battle.world->scenes().LoadNow("Pier2");
+  battle.Step();
+  EXPECT_FALSE(battle.world->Find("Controls/PadShootAutoAim"));
+  ASSERT_TRUE(battle.world->Find("Controls/TwoPadsNeedShoot"));
+  auto& stick = battle.Get<RectTransform>("Controls/TwoPadsNeedShoot/MoveJoystick");
+  EXPECT_GT(stick.screenRect().center().x, static_cast<float>(Screen::Of(*battle.world).width()) / 2)
+      << "mirrored for the left hand";
+}
+
 class PadTapTest : public ControlsTemplateTest {};
 
 // The stick's rim is 320 canvas units wide, 213 px on the test's screen: 60 px is 90 of its 160.

@@ -1,18 +1,17 @@
 #include "game/battle/AutoplayResult.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <iostream>
 
 #include "game/battle/GameManager.h"
 #include "game/battle/HeroTank.h"
+#include "game/campaign/MenuInGame.h"
 #include "platform/scenes.h"
 
 namespace grombolt {
 namespace {
 
-constexpr int kMostStars = 3;
 constexpr const char* kObjectName = "AutoplayResult";
 
 }  // namespace
@@ -23,9 +22,8 @@ void AutoplayResult::Watch(World& world) {
 }
 
 int AutoplayResult::StarsFor(int health, int fullHealth) {
-  if (health <= 0 || fullHealth <= 0) return 0;
-  float share = static_cast<float>(health) / static_cast<float>(fullHealth) * kMostStars;
-  return std::clamp(static_cast<int>(std::ceil(share)), 1, kMostStars);
+  if (health <= 0) return 0;
+  return MenuInGame::CountStars(health, fullHealth);
 }
 
 std::string AutoplayResult::Line(bool won, const std::string& level, std::uint64_t seed, float time, int health,

@@ -12,7 +12,6 @@
 #include "game/battle/HeroTank.h"
 #include "game/battle/Joystick.h"
 #include "game/battle/MoveJoystick.h"
-#include "game/battle/SandboxMenu.h"
 #include "game/battle/TapCallback.h"
 #include "platform/schema.h"
 
@@ -32,7 +31,6 @@ void RegisterBattleComponents(ComponentRegistry& registry) {
   registry.Register<TapCallback>("TapCallback");
   registry.Register<ControlLayout>("ControlLayout");
   registry.Register<DesktopControls>("DesktopControls");
-  registry.Register<SandboxMenu>("SandboxMenu");
 }
 
 }  // namespace grombolt

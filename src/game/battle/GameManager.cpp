@@ -29,12 +29,7 @@ void GameManager::Describe(ComponentKind& kind) {
 
 void GameManager::Created() {
   instance = this;
-  for (Component* component : world().FindAll<Component>()) {
-    if (dynamic_cast<BattleMenu*>(component)) {
-      menuInGame_ = Ref<Component>(component, *component);
-      break;
-    }
-  }
+  menu();  // found now when its scene came first
   WarmUpResources();
 }
 
@@ -42,7 +37,14 @@ void GameManager::WarmUpResources() {
   for (const std::string& path : kWarmUpResources) world().LoadResource(path);
 }
 
-BattleMenu* GameManager::menu() const { return dynamic_cast<BattleMenu*>(menuInGame_.get()); }
+// The menu has a scene of its own, loaded beside the battle, which may come after the battle's:
+// until it is there it is looked for again at every call.
+BattleMenu* GameManager::menu() {
+  if (!menuInGame_) {
+    if (auto* found = dynamic_cast<Component*>(world().FindFirst<BattleMenu>())) menuInGame_ = Ref<Component>(found, *found);
+  }
+  return dynamic_cast<BattleMenu*>(menuInGame_.get());
+}
 
 void GameManager::RefreshCountEnemies() {
   if (BattleMenu* m = menu()) m->RefreshCountEnemies(static_cast<int>(enemies.size()));

@@ -49,7 +49,7 @@ class GameManager : public Component {
   std::string LevelId() const;
 
  private:
-  BattleMenu* menu() const;
+  BattleMenu* menu();
   void RefreshCountEnemies();
   void MakeHeroInvulnerable();
   void WarmUpResources();

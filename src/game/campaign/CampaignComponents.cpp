@@ -1,6 +1,7 @@
 #include "game/campaign/CampaignComponents.h"
 
 #include "game/campaign/LevelProgressManager.h"
+#include "game/campaign/MenuInGame.h"
 #include "game/campaign/OthersManager.h"
 #include "game/campaign/SaveLoad.h"
 #include "platform/engine.h"
@@ -13,6 +14,7 @@ void RegisterCampaignComponents(ComponentRegistry& registry) {
   registry.Register<LevelProgressManager>("LevelProgressManager").Method("ResetData", &LevelProgressManager::ResetData);
   registry.Register<OthersManager>("OthersManager").Method("ResetData", &OthersManager::ResetData);
   registry.Register<SaveLoad>("SaveLoad");
+  registry.Register<MenuInGame>("MenuInGame");
 }
 
 }  // namespace grombolt

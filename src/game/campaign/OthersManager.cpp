@@ -6,6 +6,7 @@
 #include "game/frontend/SoundManager.h"
 #include "platform/input.h"
 #include "platform/localization.h"
+#include "platform/render.h"
 
 namespace grombolt {
 
@@ -18,6 +19,13 @@ const char* TrueOrFalse(bool value) { return value ? "True" : "False"; }
 }  // namespace
 
 bool OthersManager::IsTouchControl() { return instance && Input::Of(instance->world()).touchPlatform(); }
+
+std::optional<int> OthersManager::QualityLevelOf(const std::string& quality) {
+  if (quality == "Low") return 0;
+  if (quality == "Medium") return 2;
+  if (quality == "High") return 4;
+  return std::nullopt;
+}
 
 void OthersManager::Created() {
   if (!SingleInstance::Claim(instance, *this)) return;
@@ -62,10 +70,16 @@ void OthersManager::Load() {
   const auto read = [this](std::span<const std::uint8_t> bytes) { info = SaveFileFormat::ReadOthers(bytes); };
   if (SaveFile::Read(GetSavedFilename(), read) == SaveFile::Outcome::Read) {
     ApplySoundSwitches();
-    return;
+  } else {
+    info = OthersInfo(0);
+    Save();
   }
-  info = OthersInfo(0);
-  Save();
+  // The quality chosen last time holds from the start, not only once the settings screen opens.
+  ApplyQuality();
+}
+
+void OthersManager::ApplyQuality() {
+  if (std::optional<int> level = QualityLevelOf(info.quality)) Quality::Of(world()).SetLevel(*level);
 }
 
 void OthersManager::ApplySoundSwitches() {

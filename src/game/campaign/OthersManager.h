@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "game/campaign/OthersInfo.h"
@@ -20,6 +21,9 @@ class OthersManager : public Component, public SoundSettings {
   static Ref<OthersManager> instance;
   // True on a touch platform (on a desktop only with --touch); false while there is no instance.
   static bool IsTouchControl();
+  // The engine's quality level of a stored quality name ("Low" 0, "Medium" 2, "High" 4); none for
+  // any other name.
+  static std::optional<int> QualityLevelOf(const std::string& quality);
 
   void Created() override;
   void Start() override;
@@ -30,6 +34,8 @@ class OthersManager : public Component, public SoundSettings {
   void Save();
   void Load();
   void ResetData();
+  // Puts the engine at the stored quality's level; an unknown name leaves it where it is.
+  void ApplyQuality();
   std::filesystem::path GetSavedFilename() const;
   bool isSoundOn() const override { return info.isSound; }
   bool isMusicOn() const override { return info.isMusic; }

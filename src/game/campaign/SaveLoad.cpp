@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <limits>
 
+#include "game/campaign/MenuInGame.h"
 #include "game/campaign/SaveFile.h"
 #include "game/campaign/SaveFileFormat.h"
+#include "game/frontend/MainMenu.h"
 
 namespace grombolt {
 
@@ -75,7 +77,13 @@ void SaveLoad::IncreaseWins() {
   Save();
 }
 
-void SaveLoad::Save() { WriteFile(); }
+// The main menu's counters follow every change, and the in-battle menu's game-over screen turns
+// its video offer into the replay offer as soon as a boost arrives.
+void SaveLoad::Save() {
+  if (MainMenu::refreshCounts) MainMenu::refreshCounts();
+  if (MenuInGame::RefreshGameOverType) MenuInGame::RefreshGameOverType();
+  WriteFile();
+}
 
 void SaveLoad::WaitForWrites() {
   if (const auto writer = writer_.lock()) writer->WaitUntilIdle();

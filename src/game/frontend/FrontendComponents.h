@@ -4,7 +4,7 @@ namespace grombolt {
 
 class ComponentRegistry;
 
-// The screens outside battle and their helpers; for now the sound player.
+// The screens outside battle and their helpers: the menus, the loader, the sound player, the splash.
 void RegisterFrontendComponents(ComponentRegistry& registry);
 
 }  // namespace grombolt

@@ -16,6 +16,7 @@ Color LoadingScreenManager::colorFade = Color::white();
 void LoadingScreenManager::Describe(ComponentKind& kind) {
   kind.Field("fadeOverlay", &LoadingScreenManager::fadeOverlay)
       .Field("waitOnLoadEnd", &LoadingScreenManager::waitOnLoadEnd)
+      .Field("progressBar", &LoadingScreenManager::progressBar)
       .Field("fadeDuration", &LoadingScreenManager::fadeDuration)
       .Field("loadThreadPriority", &LoadingScreenManager::loadThreadPriority);
 }
@@ -26,6 +27,12 @@ void LoadingScreenManager::LoadScene(World& world, const std::string& loadScene,
 
 void LoadingScreenManager::LoadScenes(World& world, const std::string& loadScene1, const std::string& loadScene2,
                                       Color color) {
+  // Two loaders at once unload each other's scenes and can leave the overlay up for good; a
+  // request made while the screen is already changing (a button pressed twice) is dropped.
+  if (world.scenes().Find(loadingScene)) {
+    Log::Info("The screen is already changing; \"" + loadScene1 + "\" is not opened");
+    return;
+  }
   colorFade = color;
   world.scenes().SetBackgroundLoadingPriority(LoadPriority::High);
   sceneToLoad1 = loadScene1;
@@ -46,7 +53,7 @@ Routine LoadingScreenManager::LoadAsync(std::string loadScene) {
   RemoveUnusedScenes();
   StartOperation(loadScene);
   while (true) {
-    if (!Approximately(operation->progress(), lastProgress)) lastProgress = operation->progress();
+    if (!Approximately(operation->progress(), lastProgress)) ShowProgress(operation->progress());
     if (operation->isDone()) break;
     co_await NextFrame();
   }
@@ -74,6 +81,12 @@ Routine LoadingScreenManager::Fade(float targetAlpha) {
 
 void LoadingScreenManager::SetOverlayAlpha(float alpha) {
   if (fadeOverlay) fadeOverlay->color.a = alpha;
+  if (progressBar) progressBar->color.a = alpha;
+}
+
+void LoadingScreenManager::ShowProgress(float progress) {
+  lastProgress = progress;
+  if (progressBar) progressBar->fillAmount = progress;
 }
 
 void LoadingScreenManager::RemoveUnusedScenes() {

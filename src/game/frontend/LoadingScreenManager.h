@@ -24,10 +24,12 @@ class LoadingScreenManager : public Component {
   static void Describe(ComponentKind& kind);
 
   static void LoadScene(World& world, const std::string& loadScene, Color color);
-  // `loadScene2` empty: only the first.
+  // `loadScene2` empty: only the first. Dropped while another change of screen runs.
   static void LoadScenes(World& world, const std::string& loadScene1, const std::string& loadScene2, Color color);
 
   Ref<Image> fadeOverlay;
+  // Optional: fills with the target's load progress, as visible as the overlay is.
+  Ref<Image> progressBar;
   float waitOnLoadEnd = 0.25f;
   float fadeDuration = 0.25f;
   LoadPriority loadThreadPriority = LoadPriority::Normal;
@@ -45,6 +47,7 @@ class LoadingScreenManager : public Component {
   Routine LoadAsync(std::string loadScene);
   Routine Fade(float targetAlpha);
   void SetOverlayAlpha(float alpha);
+  void ShowProgress(float progress);
   void DisableOwnCamera();
 };
 

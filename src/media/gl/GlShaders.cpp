@@ -92,6 +92,8 @@ uniform float uClockwise;
 uniform highp vec4 uRect;
 uniform float uBorder;
 uniform float uTextureBorder;
+// 1: the picture is flipped left to right.
+uniform float uMirror;
 // A rim around the picture's shape (text), `uOutlinePixels` wide, in a quad grown by as much.
 uniform vec4 uOutline;
 uniform float uOutlinePixels;
@@ -139,12 +141,14 @@ bool Filled(vec2 uv) {
   return true;
 }
 void main() {
-  if (!Filled(vUv)) discard;
+  vec2 own = uMirror > 0.5 ? vec2(1.0 - vUv.x, vUv.y) : vUv;
+  highp vec2 pixel = uMirror > 0.5 ? vec2(uRect.z - vPixel.x, vPixel.y) : vPixel;
+  if (!Filled(own)) discard;
   if (uOutlinePixels > 0.0) {
     fragColor = Outlined(vPixel);
     return;
   }
-  vec2 uv = uBorder > 0.0 ? vec2(Sliced(vPixel.x, uRect.z), Sliced(vPixel.y, uRect.w)) : vUv;
+  vec2 uv = uBorder > 0.0 ? vec2(Sliced(pixel.x, uRect.z), Sliced(pixel.y, uRect.w)) : own;
   fragColor = texture(uTexture, uv) * uColor;
 }
 )";

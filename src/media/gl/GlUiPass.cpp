@@ -110,7 +110,9 @@ void GlUiPass::DrawImage(const Image& image, const CanvasItem& item) {
   // Corners as wide as their share of the shorter side, so they stay round on long buttons.
   float slice = image.slice >= 0 ? std::min(image.slice, 0.5f) : GlTextures::SliceBorder(image.sprite);
   SetSlice(slice * std::min(r.width, r.height), slice);
+  glUniform1f(shader_.Uniform("uMirror"), item.mirrored ? 1.0f : 0.0f);
   DrawQuad(r.x, r.y, r.width, r.height, textures_.Sprite(image.sprite));
+  glUniform1f(shader_.Uniform("uMirror"), 0.0f);
 }
 
 int GlUiPass::DrawText(const Text& text, const CanvasItem& item, float scale) {

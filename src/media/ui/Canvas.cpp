@@ -72,7 +72,7 @@ void Canvas::Collect(const Transform& node, std::optional<Rect> clip, std::vecto
   bool masking = rect && mask && mask->isEnabled();
   auto* graphic = object.GetComponent<Graphic>();
   if (rect && graphic && graphic->isEnabled() && (!masking || mask->showMaskGraphic)) {
-    items.push_back({graphic, rect->screenRect(), clip});
+    items.push_back({graphic, rect->screenRect(), clip, node.lossyScale().x < 0});
   }
   std::optional<Rect> childClip = masking ? Intersect(clip, rect->screenRect()) : clip;
   for (const Transform* child : node.children()) Collect(*child, childClip, items);

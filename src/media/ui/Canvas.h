@@ -17,6 +17,8 @@ struct CanvasItem {
   Graphic* graphic = nullptr;
   Rect screenRect;
   std::optional<Rect> clip;
+  // Drawn flipped left to right: a negative horizontal scale on its way down from the canvas.
+  bool mirrored = false;
 };
 
 // A screen overlay laid out for `referenceResolution` and scaled to the screen, blending between
