@@ -27,7 +27,7 @@ void Call(const MethodBinding& binding, const Json& argument) {
 
 }  // namespace
 
-void MethodBinding::Invoke() const { Call(*this, nullptr); }
+void MethodBinding::Invoke() const { Call(*this, fixedArgument_.empty() ? Json(nullptr) : Json::parse(fixedArgument_)); }
 void MethodBinding::Invoke(bool argument) const { Call(*this, argument); }
 void MethodBinding::Invoke(float argument) const { Call(*this, argument); }
 void MethodBinding::Invoke(Vector2 argument) const { Call(*this, Json::array({argument.x, argument.y})); }
@@ -38,20 +38,29 @@ void FieldCodec<MethodBinding>::Read(const Json& j, MethodBinding& out, ReadCont
   }
   std::string method = j.at("method").get<std::string>();
   out.SetMethod(method);
+  const bool fixed = j.contains("argument");
+  out.SetFixedArgument(fixed ? j.at("argument").dump() : std::string());
   Json reference = j;
   reference.erase("method");
+  reference.erase("argument");
   FieldCodec<Ref<Component>>::Read(reference, out.mutableTarget(), context);
   // Checked once the reference is resolved, so a misspelt handler fails at load time.
-  context.ResolveLater(ReadObjectPath(reference), [&out, method](Object&) {
+  context.ResolveLater(ReadObjectPath(reference), [&out, method, fixed](Object&) {
     const Component* target = out.target().get();
-    if (target && target->kind() && !target->kind()->FindMethod(method)) {
+    if (!target || !target->kind()) return;
+    const MethodInfo* info = target->kind()->FindMethod(method);
+    if (!info) {
       throw FieldError("the component kind \"" + target->kind()->name() + "\" has no method \"" + method + "\"");
+    }
+    if (fixed && info->arity != 1) {
+      throw FieldError("the method \"" + method + "\" of \"" + target->kind()->name() + "\" takes no argument");
     }
   });
 }
 
 void FieldCodec<MethodBinding>::Copy(const MethodBinding& from, MethodBinding& to, const CloneMap& map) {
   to.SetMethod(from.method());
+  to.SetFixedArgument(from.fixedArgument());
   FieldCodec<Ref<Component>>::Copy(from.target(), to.mutableTarget(), map);
 }
 
