@@ -14,6 +14,8 @@
 #include "engine/ContentError.h"
 #include "engine/SceneManager.h"
 #include "engine/TemplateLibrary.h"
+#include "game/battle/AutoPilot.h"
+#include "game/battle/GameManager.h"
 #include "game/campaign/LevelProgressManager.h"
 #include "game/campaign/MenuInGame.h"
 #include "game/campaign/SaveLoad.h"
@@ -131,6 +133,14 @@ TEST_F(SelectWorldTest, PagingStaysInsideTheWorldListAndShowsThePanelsAgainAfter
     EXPECT_EQ(PanelsOf(screen, c.to), kOpenWorldShown);
     EXPECT_EQ(WorldsShown(screen), 1);
   }
+}
+
+// The dioramas' tanks are for show: no battle's hero, and the autoplay bot leaves them alone.
+TEST_F(SelectWorldTest, TheDioramasTanksAreNobodysToDrive) {
+  Input::Of(*game->world).SetAutoplay(true);
+  OpenScreen();
+  EXPECT_FALSE(GameManager::hero);
+  EXPECT_TRUE(game->world->FindAll<AutoPilot>(true).empty());
 }
 
 TEST_F(SelectWorldTest, TheCameraStandsAboveEachWorldAlongZ) {

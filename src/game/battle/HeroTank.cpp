@@ -26,7 +26,9 @@ void HeroTank::Describe(ComponentKind& kind) {
       .Field("transformAim2", &HeroTank::transformAim2);
 }
 
+// A tank put on show with its component off (a menu's diorama) is nobody's tank to drive.
 void HeroTank::Created() {
+  if (!isEnabled()) return;
   GameManager::hero = this;
   if (Input::Of(world()).autoplay()) object().AddComponent<AutoPilot>();
 }
