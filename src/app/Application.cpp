@@ -138,12 +138,12 @@ void MakeCurrentLevel(LevelProgressManager& progress, const std::string& scene) 
 // buttons go where they would from the level selection.
 void OpenAsFromTheMenus(World& world, const std::string& scene) {
   if (!world.FindFirst<GameManager>(true) || world.project().BuildIndex(kMenuInGameScene) < 0) return;
-  world.scenes().LoadNow(kMenuInGameScene, LoadSceneMode::Additive);
-  world.scenes().SetActiveScene(scene);
   MenuInGame::isCoop = scene == kCoopTutorialScene;
-  // The campaign controller reads its stored level when it starts, before the first frame's calls.
+  // The campaign controller reads its stored level when it starts, before the first frame's calls;
+  // the menu, whose level title reads the current level as it starts, comes once it is set.
   world.scheduler().Schedule(nullptr, "MakeCurrentLevel", world.time().timeAsDouble(), [&world, scene] {
     if (LevelProgressManager* progress = LevelProgressManager::instance.get()) MakeCurrentLevel(*progress, scene);
+    world.scenes().LoadScene(kMenuInGameScene, LoadSceneMode::Additive);
   });
 }
 
