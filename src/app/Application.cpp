@@ -119,32 +119,15 @@ std::string StartScene(const std::string& asked, const ProjectSettings& project)
 constexpr const char* kMenuInGameScene = "MenuInGame";
 constexpr const char* kCoopTutorialScene = "TutorialCoop";
 
-// A campaign level's scene is its world's name and its number: "Desert3" is world 0, level 2.
-void MakeCurrentLevel(LevelProgressManager& progress, const std::string& scene) {
-  for (std::size_t world = 0; world < progress.worldsNames.size(); ++world) {
-    const std::string& name = progress.worldsNames[world];
-    if (scene.compare(0, name.size(), name) != 0) continue;
-    for (int level = 0; level < LevelProgressManager::kLevelsPerWorld; ++level) {
-      if (scene.substr(name.size()) != LevelProgressManager::GetLevelName(level)) continue;
-      progress.currentWorldIndex = static_cast<int>(world);
-      progress.currentLevelIndex = level;
-      return;
-    }
-  }
-}
-
 // A battle started from the command line gets what the menus would have given it: the in-battle
 // menu beside it and the campaign's current level set to it, so that its next, replay and menu
 // buttons go where they would from the level selection.
 void OpenAsFromTheMenus(World& world, const std::string& scene) {
   if (!world.FindFirst<GameManager>(true) || world.project().BuildIndex(kMenuInGameScene) < 0) return;
+  world.scenes().LoadNow(kMenuInGameScene, LoadSceneMode::Additive);
+  world.scenes().SetActiveScene(scene);
   MenuInGame::isCoop = scene == kCoopTutorialScene;
-  // The campaign controller reads its stored level when it starts, before the first frame's calls;
-  // the menu, whose level title reads the current level as it starts, comes once it is set.
-  world.scheduler().Schedule(nullptr, "MakeCurrentLevel", world.time().timeAsDouble(), [&world, scene] {
-    if (LevelProgressManager* progress = LevelProgressManager::instance.get()) MakeCurrentLevel(*progress, scene);
-    world.scenes().LoadScene(kMenuInGameScene, LoadSceneMode::Additive);
-  });
+  LevelProgressManager::startLevelScene = scene;
 }
 
 void PrintComponentKinds(const ComponentRegistry& registry) {

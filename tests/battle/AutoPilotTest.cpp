@@ -140,29 +140,24 @@ class AutoplayEndTest : public AutoPilotTest {
   }
 };
 
-TEST_F(AutoplayEndTest, TheTankDestroyedIsALossWithNoStars) {
+// A battle asked for by name ends the run with its line; one reached through the menus prints the
+// line and the run goes on to the next screen.
+class AutoplayEndOfRunTest : public AutoplayEndTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AutoplayEndOfRunTest, TheTankDestroyedIsALossWithNoStars) {
+  Input::Of(*battle.world).SetAutoplayEndsRun(GetParam());
   battle.Read(objects.dump());
   battle.Step();
   ::testing::internal::CaptureStdout();
   GameManager::hero->TakeDamage(100, nullptr);
   battle.Step(2);
   std::string printed = ::testing::internal::GetCapturedStdout();
-  EXPECT_TRUE(battle.world->quitRequested());
+  EXPECT_EQ(battle.world->quitRequested(), GetParam());
   ExpectLine(printed, R"(lose level=\S+ seed=0 time=0\.\d\d health=0 stars=0)");
 }
 
-// A battle reached through the menus: the line is printed and the run goes on to the next screen.
-TEST_F(AutoplayEndTest, ABattleFromTheMenusPrintsItsResultAndLeavesTheRunGoing) {
-  Input::Of(*battle.world).SetAutoplayEndsRun(false);
-  battle.Read(objects.dump());
-  battle.Step();
-  ::testing::internal::CaptureStdout();
-  GameManager::hero->TakeDamage(100, nullptr);
-  battle.Step(2);
-  std::string printed = ::testing::internal::GetCapturedStdout();
-  EXPECT_FALSE(battle.world->quitRequested());
-  ExpectLine(printed, R"(lose level=\S+ seed=0 time=0\.\d\d health=0 stars=0)");
-}
+INSTANTIATE_TEST_SUITE_P(Runs, AutoplayEndOfRunTest, ::testing::Bool(),
+                         [](const auto& c) { return c.param ? "OfThatBattleAlone" : "ThroughTheMenus"; });
 
 // A tank without reload slots never fires, so the battle has no end of its own.
 TEST_F(AutoplayEndTest, ABattleWithoutAnEndIsGivenUpAfterFiveMinutes) {

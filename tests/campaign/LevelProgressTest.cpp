@@ -208,6 +208,25 @@ TEST_F(LevelProgressTest, TheStarTotalOpensOneWorldACallFromTheLowestIndex) {
   }
 }
 
+// A battle opened by name ("Snow5") is the current level from the start, in place of the stored
+// one; a scene that is no campaign level leaves the stored one; either way only that start.
+TEST_F(LevelProgressTest, ALevelOpenedByNameIsTheCurrentOneOnceInPlaceOfTheStoredOne) {
+  struct Case {
+    const char* scene;
+    int world, level;
+  };
+  for (const Case c : {Case{"Snow5", 2, 4}, Case{"Pier10", 6, 9}, Case{"Sandbox", 1, 3}, Case{"Snow11", 1, 3}}) {
+    world->prefs().SetInt("currentWorldIndex", 1);
+    world->prefs().SetInt("CurrentLevelIndex", 3);
+    LevelProgressManager::startLevelScene = c.scene;
+    LevelProgressManager& progress = Start();
+    EXPECT_EQ(progress.currentWorldIndex, c.world) << c.scene;
+    EXPECT_EQ(progress.currentLevelIndex, c.level) << c.scene;
+    EXPECT_EQ(LevelProgressManager::startLevelScene, "") << c.scene;
+    StartAfresh();
+  }
+}
+
 TEST_F(LevelProgressTest, GoNextLevelMovesOnWithinTheWorldsOfTheCampaign) {
   struct Case {
     int world, level;

@@ -13,6 +13,7 @@ namespace grombolt {
 
 Ref<LevelProgressManager> LevelProgressManager::instance;
 bool LevelProgressManager::isDoubleHealth = false;
+std::string LevelProgressManager::startLevelScene;
 
 namespace {
 
@@ -47,7 +48,23 @@ void LevelProgressManager::Start() {
   FillWorldTable();
   currentWorldIndex = world().prefs().GetInt("currentWorldIndex", 0);
   currentLevelIndex = world().prefs().GetInt("CurrentLevelIndex", 0);
+  MakeCurrentLevel(startLevelScene);
+  startLevelScene.clear();
   Load();
+}
+
+// A campaign level's scene is its world's name and its number: "Desert3" is world 0, level 2.
+void LevelProgressManager::MakeCurrentLevel(const std::string& scene) {
+  for (std::size_t index = 0; index < worldsNames.size(); ++index) {
+    const std::string& name = worldsNames[index];
+    if (scene.compare(0, name.size(), name) != 0) continue;
+    for (int level = 0; level < kLevelsPerWorld; ++level) {
+      if (scene.substr(name.size()) != GetLevelName(level)) continue;
+      currentWorldIndex = static_cast<int>(index);
+      currentLevelIndex = level;
+      return;
+    }
+  }
 }
 
 void LevelProgressManager::FillWorldTable() {

@@ -20,6 +20,9 @@ class LevelProgressManager : public Component {
   static Ref<LevelProgressManager> instance;
   // Set by the menus when the battle being started gives the player's tank double health; never saved.
   static bool isDoubleHealth;
+  // A level scene ("Desert3") that becomes the current level when the controller starts, in place
+  // of the stored one: a battle opened by name plays as if chosen in the level selection. Used once.
+  static std::string startLevelScene;
 
   void Created() override;
   void Start() override;
@@ -58,6 +61,7 @@ class LevelProgressManager : public Component {
 
  private:
   void FillWorldTable();
+  void MakeCurrentLevel(const std::string& scene);
   void ClampStoredStars();
   void AddMissingWorlds();
   LevelInfo* CurrentLevel();
