@@ -11,8 +11,10 @@
 
 #include "engine/ComponentRegistry.h"
 #include "game/services/ServicesComponents.h"
+#include "game/services/ToastOverlay.h"
 #include "platform/clock.h"
 #include "platform/engine.h"
+#include "platform/ui.h"
 
 namespace grombolt::test {
 
@@ -23,7 +25,8 @@ class SetClock : public WallClock {
   std::chrono::system_clock::time_point now{std::chrono::sys_days{std::chrono::year{2026} / 3 / 14} + std::chrono::hours(9)};
 };
 
-// A headless world on a data folder of its own (with its stored settings there), the services'
+// A headless world on a data folder of its own (with its stored settings there, and a content
+// folder inside it for the pictures a test writes), the services'
 // kinds registered and the wall clock set by the test. Restart makes a new world on the same
 // folder and the same time, as the next start of the game.
 class ServicesTest : public ::testing::Test {
@@ -46,6 +49,7 @@ class ServicesTest : public ::testing::Test {
     world.reset();
     WorldSettings settings;
     settings.dataFolder = data;
+    settings.contentFolder = data / "content";
     settings.prefsFile = data / "prefs.json";
     world = std::make_unique<World>(std::move(settings));
     RegisterServicesComponents(world->registry());
@@ -58,6 +62,15 @@ class ServicesTest : public ::testing::Test {
     T& component = world->CreateObject(name).AddComponent<T>();
     world->Step(0.02);
     return component;
+  }
+  // A toast overlay as the launch scene has one: a hidden panel with the line in it.
+  ToastOverlay& PlaceToastOverlay() {
+    Object& toast = world->CreateObject("Toast");
+    ToastOverlay& overlay = toast.AddComponent<ToastOverlay>();
+    Object& panel = world->CreateObject("Panel", &toast.transform());
+    overlay.panel = &panel;
+    overlay.message = &world->CreateObject("Message", &panel.transform()).AddComponent<Text>();
+    return overlay;
   }
   void Advance(std::chrono::system_clock::duration by) { clock->now += by; }
 

@@ -1,6 +1,9 @@
 #include "game/services/ServicesComponents.h"
 
 #include "game/services/GiftManager.h"
+#include "game/services/PNManager.h"
+#include "game/services/Share.h"
+#include "game/services/ToastOverlay.h"
 #include "platform/engine.h"
 #include "platform/schema.h"
 
@@ -8,6 +11,9 @@ namespace grombolt {
 
 void RegisterServicesComponents(ComponentRegistry& registry) {
   registry.Register<GiftManager>("GiftManager");
+  registry.Register<PNManager>("PNManager");
+  registry.Register<Share>("Share");
+  registry.Register<ToastOverlay>("ToastOverlay");
 }
 
 }  // namespace grombolt
