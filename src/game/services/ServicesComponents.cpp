@@ -1,6 +1,9 @@
 #include "game/services/ServicesComponents.h"
 
 #include "game/services/GiftManager.h"
+#include "game/services/LeaderboardManager.h"
+#include "game/services/LeaderboardUnit.h"
+#include "game/services/LeaderboardUpdater.h"
 #include "game/services/PNManager.h"
 #include "game/services/Share.h"
 #include "game/services/ToastOverlay.h"
@@ -11,6 +14,9 @@ namespace grombolt {
 
 void RegisterServicesComponents(ComponentRegistry& registry) {
   registry.Register<GiftManager>("GiftManager");
+  registry.Register<LeaderboardManager>("LeaderboardManager");
+  registry.Register<LeaderboardUnit>("LeaderboardUnit");
+  registry.Register<LeaderboardUpdater>("LeaderboardUpdater");
   registry.Register<PNManager>("PNManager");
   registry.Register<Share>("Share");
   registry.Register<ToastOverlay>("ToastOverlay");
