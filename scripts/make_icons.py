@@ -10,8 +10,9 @@ same on every run.
     scripts/make_icons.py [content folder]
     scripts/make_icons.py --previews [content folder]
 
---previews retakes the world previews (480x270) from the built game instead: the first level of
-each world is run for 40 frames in a window under xvfb, as in
+--previews retakes the world previews (480x270) and the promotional picture that sharing hands on
+(1024x500) from the built game instead: the first level of each world is run for 40 frames in a
+window under xvfb, as in
 
     xvfb-run -a -s "-screen 0 1280x720x24" build/src/grombolt --scene Desert1 --window 480x300 \\
         --frames 40 --screenshot /tmp/Desert1.png --data /tmp/previewdata
@@ -37,6 +38,10 @@ SCHEME_SIZE = (512, 288)
 PREVIEW_SIZE = (480, 270)
 # The window is taller than the preview by the top bar's band, which is cut away.
 PREVIEW_TOP_BAR = 30
+PROMO_SIZE = (1024, 500)
+PROMO_LEVEL = "Lava1"
+PROMO_FRAMES = 240  # once the level's title has gone
+PROMO_TOP_BAR = 80  # the top bar is as tall as the window is wide
 PREVIEW_LEVELS = {"Desert": "Desert1", "Lava": "Lava1", "Snow": "Snow1", "Factory": "Factory1",
                   "Grass": "Grass1", "Island": "Island1", "Pier": "Pier1"}
 # A pixel further than this from an edge is wholly in or out; nearer ones are supersampled.
@@ -794,15 +799,21 @@ def unfilter(kind, line, previous, channels):
 
 def take_previews(content, binary):
     folder = content / "resources/Textures/UI"
-    width, height = PREVIEW_SIZE
     for world, level in PREVIEW_LEVELS.items():
-        with tempfile.TemporaryDirectory() as data:
-            shot = Path(data) / "shot.png"
-            subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", str(binary), "--scene", level,
-                            "--window", f"{width}x{height + PREVIEW_TOP_BAR}", "--frames", "40", "--screenshot",
-                            str(shot), "--data", data], check=True, stdout=subprocess.DEVNULL)
-            write_png(folder / f"Preview{world}.png", width, height, read_png(shot)[PREVIEW_TOP_BAR:])
-        print(f"Preview{world}.png")
+        shoot(binary, level, PREVIEW_SIZE, folder / f"Preview{world}.png")
+    # The picture the share button hands on with its invitation.
+    shoot(binary, PROMO_LEVEL, PROMO_SIZE, folder / "Promo_1024x500.png", PROMO_FRAMES, PROMO_TOP_BAR)
+
+
+def shoot(binary, level, size, target, frames=40, top_bar=PREVIEW_TOP_BAR):
+    width, height = size
+    with tempfile.TemporaryDirectory() as data:
+        shot = Path(data) / "shot.png"
+        subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", str(binary), "--scene", level,
+                        "--window", f"{width}x{height + top_bar}", "--frames", str(frames), "--screenshot",
+                        str(shot), "--data", data], check=True, stdout=subprocess.DEVNULL)
+        write_png(target, width, height, read_png(shot)[top_bar:])
+    print(target.name)
 
 
 def main(args):

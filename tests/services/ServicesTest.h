@@ -49,7 +49,7 @@ class ServicesTest : public ::testing::Test {
     world.reset();
     WorldSettings settings;
     settings.dataFolder = data;
-    settings.contentFolder = data / "content";
+    settings.contentFolder = contentFolder.empty() ? data / "content" : contentFolder;
     settings.prefsFile = data / "prefs.json";
     world = std::make_unique<World>(std::move(settings));
     RegisterServicesComponents(world->registry());
@@ -75,6 +75,8 @@ class ServicesTest : public ::testing::Test {
   void Advance(std::chrono::system_clock::duration by) { clock->now += by; }
 
   std::filesystem::path data;
+  // Where the next Restart reads content from; empty: the data folder's content/.
+  std::filesystem::path contentFolder;
   std::unique_ptr<World> world;
   SetClock* clock = nullptr;
 };

@@ -88,6 +88,13 @@ TEST_F(ShareTest, SharingCopiesThePictureIntoTheDataFolderAndTheInvitationOntoTh
   EXPECT_EQ(SharedImage(), kPicture);
 }
 
+TEST_F(ShareTest, TheGameSharesItsOwnPromotionalPicture) {
+  contentFolder = GROMBOLT_CONTENT_DIR;
+  Restart();
+  Press("Promo_1024x500");
+  EXPECT_EQ(SharedImage().substr(0, 8), kPicture.substr(0, 8));
+}
+
 TEST_F(ShareTest, WithoutAPictureOnlyTheInvitationIsShared) {
   WritePicture("NotAPicture", "plain text");
   WritePicture("Secret", std::string("\x89PNG\r\n\x1a\n", 8) + "not for sharing");
