@@ -7,6 +7,7 @@
 #include "game/enemies/EnemiesComponents.h"
 #include "game/frontend/FrontendComponents.h"
 #include "game/projectiles/ProjectilesComponents.h"
+#include "game/services/ServicesComponents.h"
 #include "media/MediaComponents.h"
 #include "physics/PhysicsComponents.h"
 
@@ -22,6 +23,7 @@ void ComponentCatalog::RegisterAll(ComponentRegistry& registry) {
   RegisterEnemiesComponents(registry);
   RegisterArenaComponents(registry);
   RegisterCoopComponents(registry);
+  RegisterServicesComponents(registry);
 }
 
 }  // namespace grombolt

@@ -1,0 +1,62 @@
+#include "backends/analytics/EventLog.h"
+
+#include <ctime>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/Log.h"
+
+namespace grombolt {
+namespace {
+
+nlohmann::json Stamped() { return {{"time", EventLog::Timestamp(std::chrono::system_clock::now())}}; }
+
+nlohmann::json ParameterObject(std::span<const AnalyticsParameter> parameters) {
+  nlohmann::json object = nlohmann::json::object();
+  for (const AnalyticsParameter& parameter : parameters) {
+    std::visit([&](const auto& value) { object[parameter.name] = value; }, parameter.value);
+  }
+  return object;
+}
+
+}  // namespace
+
+EventLog::EventLog(std::filesystem::path file) : file_(std::move(file)) {}
+
+void EventLog::Event(std::string_view name, std::span<const AnalyticsParameter> parameters) {
+  nlohmann::json line = Stamped();
+  line["event"] = name;
+  line["parameters"] = ParameterObject(parameters);
+  Append(line.dump());
+}
+
+void EventLog::UserProperty(std::string_view name, std::string_view value) {
+  nlohmann::json line = Stamped();
+  line["userProperty"] = name;
+  line["value"] = value;
+  Append(line.dump());
+}
+
+std::string EventLog::Timestamp(std::chrono::system_clock::time_point time) {
+  const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(time.time_since_epoch()).count() % 1000;
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
+  char withMilliseconds[40];
+  std::snprintf(withMilliseconds, sizeof withMilliseconds, "%s.%03dZ", text, static_cast<int>(milliseconds));
+  return withMilliseconds;
+}
+
+void EventLog::Append(const std::string& line) {
+  if (file_.empty()) return;
+  std::ofstream out(file_, std::ios::binary | std::ios::app);
+  out << (line + '\n') << std::flush;
+  if (out || failureReported_) return;
+  // Once is enough: the game goes on without its events rather than filling the log.
+  Log::Error("Analytics events cannot be written to " + file_.string());
+  failureReported_ = true;
+}
+
+}  // namespace grombolt
