@@ -4,6 +4,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "game/campaign/LevelProgressManager.h"
 #include "game/campaign/SingleInstance.h"
 #include "platform/schema.h"
 
@@ -37,6 +38,19 @@ std::string ThrottleEndText(std::chrono::system_clock::time_point end) {
 
 void AnalyticsManager::Describe(ComponentKind& kind) {
   kind.Field("bundleVersionCode", &AnalyticsManager::bundleVersionCode).Field("currentScene", &AnalyticsManager::currentScene);
+}
+
+std::string AnalyticsManager::LevelId(int worldIndex, int levelIndex) {
+  return std::to_string(worldIndex) + "." + std::to_string(levelIndex);
+}
+
+std::string AnalyticsManager::CampaignLevelId() {
+  const LevelProgressManager* progress = LevelProgressManager::instance.get();
+  return progress ? LevelId(progress->currentWorldIndex, progress->currentLevelIndex) : LevelId(0, 0);
+}
+
+void AnalyticsManager::ReportButton(const std::string& name) {
+  if (instance_) instance_->OnButtonClick(name);
 }
 
 double AnalyticsManager::GetDoubleValue(const std::string& key) {

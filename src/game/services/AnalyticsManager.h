@@ -29,6 +29,13 @@ class AnalyticsManager : public Component {
   static void Describe(ComponentKind& kind);
   static AnalyticsManager* instance() { return instance_.get(); }
 
+  // "0.3" for the fourth level of the first world: both indexes 0-based.
+  static std::string LevelId(int worldIndex, int levelIndex);
+  // The campaign's current level as LevelId gives it; the first level when there is no campaign.
+  static std::string CampaignLevelId();
+  // A button press for the screens, which report only while a controller exists.
+  static void ReportButton(const std::string& name);
+
   // The remote value of `key`; the zero value when there is no controller or no such value.
   static double GetDoubleValue(const std::string& key);
   static bool GetBoolData(const std::string& key);
