@@ -70,7 +70,7 @@ TEST_F(DesktopAnalyticsTest, EventsAndPropertiesAreAppendedAsStampedJsonLines) {
     service.CheckAndFixDependencies([&](DependencyStatus s) { status = s; });
     ASSERT_TRUE(DrainUntil([&] { return status.has_value(); }));
     EXPECT_EQ(*status, DependencyStatus::Available);
-    const AnalyticsParameter parameters[] = {{"level_id", std::string("0.3")}, {"ingame_duration", 2.5}};
+    const AnalyticsParameter parameters[] = {{"level_id", std::string("0.3")}, {"result", std::string("win")}, {"ingame_duration", 2.5}};
     service.LogEvent("level_end", parameters);
     service.SetUserProperty("game_count", "4");
   }
@@ -81,6 +81,12 @@ TEST_F(DesktopAnalyticsTest, EventsAndPropertiesAreAppendedAsStampedJsonLines) {
   EXPECT_EQ(lines[0]["event"], "level_end");
   EXPECT_EQ(lines[0]["parameters"]["level_id"], "0.3");
   EXPECT_EQ(lines[0]["parameters"]["ingame_duration"], 2.5);
+  // The parameters in the order sent, for whoever reads the file by eye.
+  std::ifstream in(Folder() / DesktopAnalytics::kEventsFile);
+  std::string first;
+  std::getline(in, first);
+  EXPECT_LT(first.find("level_id"), first.find("result"));
+  EXPECT_LT(first.find("result"), first.find("ingame_duration"));
   EXPECT_EQ(lines[1]["userProperty"], "game_count");
   EXPECT_EQ(lines[1]["value"], "4");
   EXPECT_EQ(lines[2]["event"], "SessionStart");

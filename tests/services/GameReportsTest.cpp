@@ -5,6 +5,7 @@
 #include "backends/analytics/DesktopAnalytics.h"
 #include "game/battle/GameManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/UIAnalyticEvents.h"
 
 namespace grombolt {
 namespace {
@@ -79,6 +80,41 @@ TEST_F(GameReportsTest, AWonLevelReportsItsEndAndItsWin) {
   EXPECT_EQ(Values("level_win", "level_id"), Names{"0.0"});
   ASSERT_TRUE(Press("MenuInGame/Screens/Win/Card/Next"));
   EXPECT_EQ(Values("button_click", "ui_name"), (Names{"mainMenu_play", "ingame_next"}));
+}
+
+TEST_F(GameReportsTest, TheMainMenuNamesEachButtonAndEachRewardTypeAsked) {
+  LaunchReady();
+  ASSERT_TRUE(Press("Canvas/PanelMainMenu/Column/Resources"));
+  Menu().ClickVideoDoubleHealth();
+  Menu().ClickVideoResurrection();
+  Menu().ShowRewardedVideo(3);
+  ASSERT_TRUE(Press("Canvas/PanelShop/Close"));
+  ASSERT_TRUE(Press("Canvas/PanelMainMenu/SettingsButton"));
+  ASSERT_TRUE(StepUntil([&] { return Shown("SettingsCanvas/Panel/Close"); }, 5));
+  ASSERT_TRUE(Press("SettingsCanvas/Panel/Close"));
+  Step();
+  ASSERT_TRUE(Press("Canvas/PanelMainMenu/Column/Coop"));
+
+  EXPECT_EQ(Values("button_click", "ui_name"), (Names{"mainMenu_shop", "mainMenu_showReward1", "mainMenu_showReward2",
+                                                      "mainMenu_showReward3", "mainMenu_closeSetting", "mainMenu_coop"}));
+}
+
+// The game-over screen's video marks where the reward came from.
+TEST_F(GameReportsTest, TheGameOverVideoReportsItsButtonAndItsOrigin) {
+  LaunchReady();
+  world().prefs().SetInt("WasTrained", 0);
+  ASSERT_TRUE(Press("Canvas/PanelMainMenu/Column/Play"));
+  ASSERT_TRUE(StepUntilShowing({"SelectWorld"}, 5)) << Loaded();
+  ASSERT_TRUE(Press("Canvas/Levels/Desert/Level1"));
+  ASSERT_TRUE(StepUntilShowing({"Desert1", "MenuInGame"}, 10)) << Loaded();
+  UIAnalyticEvents::whereIt.clear();
+  SaveLoad::savesCollection.CountDH = 0;  // no boost left: the screen offers the video
+  GameManager::instance->StartShowGameOver();
+  ASSERT_TRUE(StepUntil([&] { return Shown("MenuInGame/Screens/GameOver/Card/EmptyX2/Video"); }, 3));
+  ASSERT_TRUE(Press("MenuInGame/Screens/GameOver/Card/EmptyX2/Video"));
+
+  EXPECT_EQ(Values("button_click", "ui_name"), (Names{"mainMenu_play", "ingame_videox2"}));
+  EXPECT_EQ(UIAnalyticEvents::whereIt, "GameOverPanel");
 }
 
 }  // namespace

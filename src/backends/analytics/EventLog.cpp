@@ -9,10 +9,10 @@
 namespace grombolt {
 namespace {
 
-nlohmann::json Stamped() { return {{"time", EventLog::Timestamp(std::chrono::system_clock::now())}}; }
+nlohmann::ordered_json Stamped() { return {{"time", EventLog::Timestamp(std::chrono::system_clock::now())}}; }
 
-nlohmann::json ParameterObject(std::span<const AnalyticsParameter> parameters) {
-  nlohmann::json object = nlohmann::json::object();
+nlohmann::ordered_json ParameterObject(std::span<const AnalyticsParameter> parameters) {
+  nlohmann::ordered_json object = nlohmann::ordered_json::object();
   for (const AnalyticsParameter& parameter : parameters) {
     std::visit([&](const auto& value) { object[parameter.name] = value; }, parameter.value);
   }
@@ -24,14 +24,14 @@ nlohmann::json ParameterObject(std::span<const AnalyticsParameter> parameters) {
 EventLog::EventLog(std::filesystem::path file) : file_(std::move(file)) {}
 
 void EventLog::Event(std::string_view name, std::span<const AnalyticsParameter> parameters) {
-  nlohmann::json line = Stamped();
+  nlohmann::ordered_json line = Stamped();
   line["event"] = name;
   line["parameters"] = ParameterObject(parameters);
   Append(line.dump());
 }
 
 void EventLog::UserProperty(std::string_view name, std::string_view value) {
-  nlohmann::json line = Stamped();
+  nlohmann::ordered_json line = Stamped();
   line["userProperty"] = name;
   line["value"] = value;
   Append(line.dump());

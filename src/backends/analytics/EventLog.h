@@ -12,7 +12,7 @@ namespace grombolt {
 // The events and user properties of a run, appended to a file one JSON object a line:
 //   {"time":"2026-12-24T01:09:18.123Z","event":"level_start","parameters":{"level_id":"0.3"}}
 //   {"time":"2026-12-24T01:09:18.125Z","userProperty":"game_count","value":"4"}
-// Each line goes out in one write, so a crash can cut off at most the last line.
+// Parameters keep the order they were sent in. Each line goes out in one write, so a crash can cut off at most the last line.
 class EventLog {
  public:
   // An empty path keeps nothing.
