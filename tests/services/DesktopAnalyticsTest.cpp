@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "TestHttpServer.h"
 #include "backends/analytics/DesktopAnalytics.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -36,9 +37,13 @@ class DesktopAnalyticsTest : public ::testing::Test {
     std::filesystem::create_directories(Folder());
     std::ofstream(Folder() / DesktopAnalytics::kRemoteConfigFile) << text;
   }
-  std::vector<nlohmann::json> Lines() const {
+  void WriteSettings(const nlohmann::json& settings) const {
+    std::filesystem::create_directories(Folder());
+    std::ofstream(Folder() / DesktopAnalytics::kSettingsFile) << settings.dump();
+  }
+  std::vector<nlohmann::json> Lines(const char* file = DesktopAnalytics::kEventsFile) const {
     std::vector<nlohmann::json> lines;
-    std::ifstream in(Folder() / DesktopAnalytics::kEventsFile);
+    std::ifstream in(Folder() / file);
     for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
     return lines;
   }
@@ -204,6 +209,106 @@ TEST_F(DesktopAnalyticsTest, TheControllerStartsTheServiceAndAppliesTheRemoteDel
   bool sessionStarted = false;
   for (const auto& line : lines) sessionStarted |= line.value("event", "") == "SessionStart";
   EXPECT_TRUE(sessionStarted);
+}
+
+// The event names of every batch the collector took, in the order they arrived.
+std::vector<std::string> Delivered(const TestHttpServer& collector) {
+  std::vector<std::string> names;
+  for (const std::string& body : collector.bodies()) {
+    for (const nlohmann::json& line : nlohmann::json::parse(body)) names.push_back(line.value("event", line.value("userProperty", "")));
+  }
+  return names;
+}
+
+TEST_F(DesktopAnalyticsTest, ACollectorTakesTheEventsInBatchesAndTheQueueEmpties) {
+  TestHttpServer collector;
+  WriteSettings({{"collectorUrl", collector.url()}});
+  {
+    DesktopAnalytics service(data_, mainThread_);
+    for (const char* name : {"SessionStart", "button_click", "level_start"}) service.LogEvent(name, {});
+    service.SetUserProperty("game_count", "1");
+    ASSERT_TRUE(collector.WaitForRequests(1));
+    for (std::size_t requests = 1; Delivered(collector).size() < 4; ++requests) ASSERT_TRUE(collector.WaitForRequests(requests + 1));
+  }
+  EXPECT_EQ(Delivered(collector), (std::vector<std::string>{"SessionStart", "button_click", "level_start", "game_count"}));
+  EXPECT_TRUE(Lines(DesktopAnalytics::kQueueFile).empty());
+  EXPECT_EQ(Lines().size(), 4u);  // the local file keeps its copy
+}
+
+TEST_F(DesktopAnalyticsTest, EventsACollectorRefusedAreSentByTheNextRun) {
+  TestHttpServer collector;
+  collector.Answer(503);
+  WriteSettings({{"collectorUrl", collector.url()}});
+  {
+    LogCapture log;
+    DesktopAnalytics service(data_, mainThread_);
+    service.LogEvent("SessionStart", {});
+    service.LogEvent("button_click", {});
+    ASSERT_TRUE(collector.WaitForRequests(1));
+  }
+  EXPECT_EQ(Lines(DesktopAnalytics::kQueueFile).size(), 2u);
+
+  collector.Answer(200);
+  const std::size_t refused = collector.bodies().size();
+  {
+    DesktopAnalytics service(data_, mainThread_);
+    ASSERT_TRUE(collector.WaitForRequests(refused + 1));
+  }
+  const std::string resent = collector.bodies().back();
+  EXPECT_EQ(nlohmann::json::parse(resent).size(), 2u);
+  EXPECT_TRUE(Lines(DesktopAnalytics::kQueueFile).empty());
+}
+
+TEST_F(DesktopAnalyticsTest, TheCollectorsQueueKeepsTheNewestWithinItsBound) {
+  std::filesystem::create_directories(Folder());
+  const std::filesystem::path file = Folder() / DesktopAnalytics::kQueueFile;
+  {
+    LogCapture log;
+    EventQueue queue(file, 10);
+    for (int i = 0; i < 25; ++i) queue.Push(nlohmann::json{{"n", i}}.dump());
+    EXPECT_LE(queue.size(), 10u);
+    EXPECT_TRUE(log.Contains("oldest events are dropped"));
+  }
+  std::ofstream(file, std::ios::app) << R"({"n": 25, "cut off by a cra)";
+  EventQueue reopened(file, 10);
+  const std::vector<std::string> kept = reopened.Front(100);
+  ASSERT_FALSE(kept.empty());
+  EXPECT_LE(kept.size(), 10u);
+  EXPECT_EQ(nlohmann::json::parse(kept.back())["n"], 24);
+  for (std::size_t i = 1; i < kept.size(); ++i) {
+    EXPECT_EQ(nlohmann::json::parse(kept[i])["n"].get<int>(), nlohmann::json::parse(kept[i - 1])["n"].get<int>() + 1);
+  }
+}
+
+TEST_F(DesktopAnalyticsTest, AConfigurationServerAnswersTheFetch) {
+  TestHttpServer server;
+  WriteSettings({{"remoteConfigUrl", server.url("/values")}});
+  WriteRemoteConfig(R"({"interstitial_delay": 99})");  // the server is asked instead
+  {
+    server.Answer(200, R"({"interstitial_delay": 12})");
+    DesktopAnalytics service(data_, mainThread_);
+    EXPECT_EQ(FetchNow(service), FetchOutcome::Completed);
+    service.Activate();
+    EXPECT_EQ(service.GetDouble("interstitial_delay"), 12);
+  }
+  {
+    server.Answer(503);
+    LogCapture log;
+    DesktopAnalytics service(data_, mainThread_);
+    EXPECT_EQ(FetchNow(service), FetchOutcome::Faulted);
+    EXPECT_EQ(service.lastFetchInfo().reason, FetchInfo::FailureReason::Error);
+    EXPECT_TRUE(log.Contains(server.url("/values") + ": HTTP 503"));
+  }
+}
+
+TEST_F(DesktopAnalyticsTest, OnlyWebAddressesAreAsked) {
+  WriteRemoteConfig(R"({"interstitial_delay": 99})");
+  WriteSettings({{"remoteConfigUrl", "file://" + (Folder() / DesktopAnalytics::kRemoteConfigFile).string()}});
+  LogCapture log;
+  DesktopAnalytics service(data_, mainThread_);
+  EXPECT_EQ(FetchNow(service), FetchOutcome::Faulted);
+  service.Activate();
+  EXPECT_EQ(service.GetDouble("interstitial_delay"), 0);
 }
 
 }  // namespace

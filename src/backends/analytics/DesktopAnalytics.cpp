@@ -1,5 +1,9 @@
 #include "backends/analytics/DesktopAnalytics.h"
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "backends/analytics/Http.h"
 #include "engine/DataFolder.h"
 #include "engine/Log.h"
 #include "engine/World.h"
@@ -11,6 +15,38 @@ constexpr auto kThrottleWindow = std::chrono::hours(1);
 
 std::filesystem::path FolderIn(const std::filesystem::path& dataFolder) {
   return dataFolder.empty() ? std::filesystem::path() : dataFolder / DesktopAnalytics::kFolder;
+}
+
+std::string UrlSetting(const std::filesystem::path& file, const nlohmann::json& settings, const char* field) {
+  const auto found = settings.find(field);
+  if (found == settings.end()) return {};
+  if (!found->is_string()) {
+    Log::Error(file.string() + ", field \"" + field + "\": expected a URL in a string; it is left unset");
+    return {};
+  }
+  return found->get<std::string>();
+}
+
+// A broken file is reported and the service runs on its local files alone.
+DesktopAnalytics::Settings ReadSettings(const std::filesystem::path& folder) {
+  if (folder.empty()) return {};
+  const std::filesystem::path file = folder / DesktopAnalytics::kSettingsFile;
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return {};
+  const nlohmann::json settings = nlohmann::json::parse(in, nullptr, false);
+  if (!settings.is_object()) {
+    Log::Error(file.string() + ": expected an object with collectorUrl and remoteConfigUrl; no server is used");
+    return {};
+  }
+  return {UrlSetting(file, settings, "collectorUrl"), UrlSetting(file, settings, "remoteConfigUrl")};
+}
+
+RemoteValues::Values ValuesFrom(const std::string& url) {
+  const Http::Response response = Http::Get(url);
+  if (!response.ok()) {
+    throw RemoteValuesError(url + ": " + (response.status ? "HTTP " + std::to_string(response.status) : response.error));
+  }
+  return RemoteValues::Parse(response.body, url);
 }
 
 }  // namespace
@@ -36,7 +72,14 @@ std::string_view DependencyStatusName(DependencyStatus status) {
 DesktopAnalytics::DesktopAnalytics(const std::filesystem::path& dataFolder, MainThread mainThread)
     : folder_(FolderIn(dataFolder)),
       mainThread_(std::move(mainThread)),
-      events_(folder_.empty() ? std::filesystem::path() : folder_ / kEventsFile) {}
+      events_(folder_.empty() ? std::filesystem::path() : folder_ / kEventsFile),
+      settings_(ReadSettings(folder_)) {
+  if (settings_.collectorUrl.empty()) return;
+  std::error_code ignored;
+  std::filesystem::create_directories(folder_, ignored);
+  queue_ = std::make_unique<EventQueue>(folder_ / kQueueFile);
+  uploader_ = std::make_unique<CollectorUploader>(settings_.collectorUrl, *queue_);
+}
 
 DesktopAnalytics::~DesktopAnalytics() = default;
 
@@ -55,10 +98,16 @@ void DesktopAnalytics::CheckAndFixDependencies(DependenciesChecked done) {
 }
 
 void DesktopAnalytics::LogEvent(std::string_view name, std::span<const AnalyticsParameter> parameters) {
-  events_.Event(name, parameters);
+  Send(events_.Event(name, parameters));
 }
 
-void DesktopAnalytics::SetUserProperty(std::string_view name, std::string_view value) { events_.UserProperty(name, value); }
+void DesktopAnalytics::SetUserProperty(std::string_view name, std::string_view value) { Send(events_.UserProperty(name, value)); }
+
+void DesktopAnalytics::Send(const std::string& line) {
+  if (!uploader_) return;
+  queue_->Push(line);
+  uploader_->Wake();
+}
 
 void DesktopAnalytics::SetDefaults(const std::map<std::string, RemoteDefault>& defaults) {
   values_.SetDefaults(RemoteValues::Values(defaults.begin(), defaults.end()));
@@ -73,7 +122,7 @@ void DesktopAnalytics::Fetch(std::chrono::seconds cacheExpiration, FetchDone don
            FetchOutcome::Faulted, done);
   } else {
     recentFetches_.push_back(now);
-    FetchFromFile(std::move(done));
+    FetchValues(std::move(done));
   }
 }
 
@@ -95,12 +144,14 @@ void DesktopAnalytics::Finish(FetchInfo info, FetchOutcome outcome, const FetchD
   });
 }
 
-void DesktopAnalytics::FetchFromFile(FetchDone done) {
+void DesktopAnalytics::FetchValues(FetchDone done) {
   lastFetch_.status = FetchInfo::Status::Pending;
   const std::filesystem::path file = folder_.empty() ? std::filesystem::path() : folder_ / kRemoteConfigFile;
-  workers_.emplace_back([this, file, post = mainThread_, done = std::move(done)] {
+  workers_.emplace_back([this, file, url = settings_.remoteConfigUrl, post = mainThread_, done = std::move(done)] {
     try {
-      RemoteValues::Values values = file.empty() ? RemoteValues::Values() : RemoteValues::Read(file);
+      RemoteValues::Values values = !url.empty()    ? ValuesFrom(url)
+                                    : file.empty() ? RemoteValues::Values()
+                                                   : RemoteValues::Read(file);
       post.Post([this, values = std::move(values), done]() mutable {
         values_.Fetched(std::move(values));
         lastSuccess_ = Clock::now();

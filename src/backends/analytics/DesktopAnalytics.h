@@ -3,11 +3,14 @@
 #include <chrono>
 #include <deque>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <thread>
 #include <vector>
 
+#include "backends/analytics/CollectorUploader.h"
 #include "backends/analytics/EventLog.h"
+#include "backends/analytics/EventQueue.h"
 #include "backends/analytics/RemoteValues.h"
 #include "engine/MainThread.h"
 #include "platform/analytics.h"
@@ -16,12 +19,23 @@ namespace grombolt {
 
 // The analytics service of a desktop build, kept in the data folder's analytics/: every event and
 // user property appended to events.jsonl, the remote configuration read from remote_config.json.
+// Its settings.json may name a collector and a configuration server:
+//   {"collectorUrl": "https://collector.example/events", "remoteConfigUrl": "https://config.example/values"}
+// With a collector, every line also goes to it in batches, through a bounded queue on disk
+// (collector_queue.jsonl); with a configuration server, fetches ask it instead of the file.
 // The dependency check and the fetch run on workers and report through the main thread's queue.
 class DesktopAnalytics : public Analytics {
  public:
   static constexpr const char* kFolder = "analytics";
   static constexpr const char* kEventsFile = "events.jsonl";
   static constexpr const char* kRemoteConfigFile = "remote_config.json";
+  static constexpr const char* kSettingsFile = "settings.json";
+  static constexpr const char* kQueueFile = "collector_queue.jsonl";
+
+  struct Settings {
+    std::string collectorUrl;
+    std::string remoteConfigUrl;
+  };
   // As a hosted service does, fetches beyond this many an hour are throttled.
   static constexpr std::size_t kFetchesPerHour = 5;
 
@@ -47,7 +61,8 @@ class DesktopAnalytics : public Analytics {
   bool Throttled(Clock::time_point now);
   bool Cached(std::chrono::seconds cacheExpiration, Clock::time_point now) const;
   void Finish(FetchInfo info, FetchOutcome outcome, const FetchDone& done);
-  void FetchFromFile(FetchDone done);
+  void FetchValues(FetchDone done);
+  void Send(const std::string& line);
 
   std::filesystem::path folder_;
   MainThread mainThread_;
@@ -56,6 +71,9 @@ class DesktopAnalytics : public Analytics {
   FetchInfo lastFetch_;
   std::deque<Clock::time_point> recentFetches_;
   std::optional<Clock::time_point> lastSuccess_;
+  Settings settings_;
+  std::unique_ptr<EventQueue> queue_;  // with a collector only
+  std::unique_ptr<CollectorUploader> uploader_;
   std::vector<std::jthread> workers_;
 };
 

@@ -23,18 +23,18 @@ nlohmann::ordered_json ParameterObject(std::span<const AnalyticsParameter> param
 
 EventLog::EventLog(std::filesystem::path file) : file_(std::move(file)) {}
 
-void EventLog::Event(std::string_view name, std::span<const AnalyticsParameter> parameters) {
+std::string EventLog::Event(std::string_view name, std::span<const AnalyticsParameter> parameters) {
   nlohmann::ordered_json line = Stamped();
   line["event"] = name;
   line["parameters"] = ParameterObject(parameters);
-  Append(line.dump());
+  return Append(line.dump());
 }
 
-void EventLog::UserProperty(std::string_view name, std::string_view value) {
+std::string EventLog::UserProperty(std::string_view name, std::string_view value) {
   nlohmann::ordered_json line = Stamped();
   line["userProperty"] = name;
   line["value"] = value;
-  Append(line.dump());
+  return Append(line.dump());
 }
 
 std::string EventLog::Timestamp(std::chrono::system_clock::time_point time) {
@@ -49,14 +49,18 @@ std::string EventLog::Timestamp(std::chrono::system_clock::time_point time) {
   return withMilliseconds;
 }
 
-void EventLog::Append(const std::string& line) {
-  if (file_.empty()) return;
-  std::ofstream out(file_, std::ios::binary | std::ios::app);
+bool EventLog::AppendLine(const std::filesystem::path& file, const std::string& line) {
+  std::ofstream out(file, std::ios::binary | std::ios::app);
   out << (line + '\n') << std::flush;
-  if (out || failureReported_) return;
+  return static_cast<bool>(out);
+}
+
+std::string EventLog::Append(std::string line) {
+  if (file_.empty() || AppendLine(file_, line) || failureReported_) return line;
   // Once is enough: the game goes on without its events rather than filling the log.
   Log::Error("Analytics events cannot be written to " + file_.string());
   failureReported_ = true;
+  return line;
 }
 
 }  // namespace grombolt

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/analytics.h"
@@ -18,15 +19,18 @@ class EventLog {
   // An empty path keeps nothing.
   explicit EventLog(std::filesystem::path file);
 
-  void Event(std::string_view name, std::span<const AnalyticsParameter> parameters);
-  void UserProperty(std::string_view name, std::string_view value);
+  // Each returns the line it wrote.
+  std::string Event(std::string_view name, std::span<const AnalyticsParameter> parameters);
+  std::string UserProperty(std::string_view name, std::string_view value);
 
   const std::filesystem::path& file() const { return file_; }
   // "2026-12-24T01:09:18.123Z"
   static std::string Timestamp(std::chrono::system_clock::time_point time);
+  // Appends `line` and a line break in one write; false when that failed.
+  static bool AppendLine(const std::filesystem::path& file, const std::string& line);
 
  private:
-  void Append(const std::string& line);
+  std::string Append(std::string line);
 
   std::filesystem::path file_;
   bool failureReported_ = false;

@@ -8,11 +8,11 @@
 namespace grombolt {
 namespace {
 
-RemoteDefault ValueOf(const std::filesystem::path& file, const std::string& key, const nlohmann::json& value) {
+RemoteDefault ValueOf(const std::string& source, const std::string& key, const nlohmann::json& value) {
   if (value.is_boolean()) return value.get<bool>();
   if (value.is_number()) return value.get<double>();
   if (value.is_string()) return value.get<std::string>();
-  throw RemoteValuesError(file.string() + ", key \"" + key + "\": expected a boolean, a number or a string");
+  throw RemoteValuesError(source + ", key \"" + key + "\": expected a boolean, a number or a string");
 }
 
 std::optional<double> ParseNumber(std::string_view text) {
@@ -36,12 +36,15 @@ RemoteValues::Values RemoteValues::Read(const std::filesystem::path& file) {
     if (!std::filesystem::exists(file)) return {};
     throw RemoteValuesError(file.string() + ": cannot be opened");
   }
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return Parse({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}, file.string());
+}
+
+RemoteValues::Values RemoteValues::Parse(const std::string& text, const std::string& source) {
   const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
-  if (parsed.is_discarded()) throw RemoteValuesError(file.string() + ": not JSON");
-  if (!parsed.is_object()) throw RemoteValuesError(file.string() + ": expected an object of remote values by key");
+  if (parsed.is_discarded()) throw RemoteValuesError(source + ": not JSON");
+  if (!parsed.is_object()) throw RemoteValuesError(source + ": expected an object of remote values by key");
   Values values;
-  for (const auto& [key, value] : parsed.items()) values.emplace(key, ValueOf(file, key, value));
+  for (const auto& [key, value] : parsed.items()) values.emplace(key, ValueOf(source, key, value));
   return values;
 }
 

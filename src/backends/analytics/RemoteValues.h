@@ -27,6 +27,8 @@ class RemoteValues {
   //   {"interstitial_delay": 30, "test_segment": "b"}
   // A missing file holds none. Throws RemoteValuesError, naming the file and key, for a broken one.
   static Values Read(const std::filesystem::path& file);
+  // The same from text, as a server answered it; `source` names where it came from in errors.
+  static Values Parse(const std::string& text, const std::string& source);
 
   void SetDefaults(const Values& defaults) { defaults_ = defaults; }
   void Fetched(Values values) { fetched_ = std::move(values); }
