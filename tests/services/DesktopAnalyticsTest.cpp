@@ -190,6 +190,22 @@ TEST_F(DesktopAnalyticsTest, FetchesBeyondTheHourlyAllowanceAreThrottledUntilThe
   EXPECT_LE(info.throttledEndTime, after + std::chrono::hours(1));
 }
 
+TEST_F(DesktopAnalyticsTest, AFetchWithinTheCacheExpirationKeepsTheValuesItHas) {
+  WriteRemoteConfig(R"({"interstitial_delay": 30})");
+  DesktopAnalytics service(data_, mainThread_);
+  EXPECT_EQ(FetchNow(service), FetchOutcome::Completed);
+  WriteRemoteConfig(R"({"interstitial_delay": 10})");
+  std::optional<FetchOutcome> cached;
+  service.Fetch(std::chrono::hours(1), [&](FetchOutcome o) { cached = o; });
+  ASSERT_TRUE(DrainUntil([&] { return cached.has_value(); }));
+  EXPECT_EQ(*cached, FetchOutcome::Completed);
+  service.Activate();
+  EXPECT_EQ(service.GetDouble("interstitial_delay"), 30);
+  EXPECT_EQ(FetchNow(service), FetchOutcome::Completed);  // a zero expiration always asks anew
+  service.Activate();
+  EXPECT_EQ(service.GetDouble("interstitial_delay"), 10);
+}
+
 // The controller on the desktop service: ready a few frames after launch, the remote delays in use.
 TEST_F(DesktopAnalyticsTest, TheControllerStartsTheServiceAndAppliesTheRemoteDelays) {
   WriteRemoteConfig(R"({"interstitial_delay": 30, "interstitial_rv_delay": 20})");
