@@ -3,7 +3,7 @@
 #include "game/battle/BaseTank.h"
 #include "game/battle/BattleMenu.h"
 #include "game/battle/HeroTank.h"
-#include "game/campaign/LevelProgressManager.h"
+#include "game/services/AnalyticsManager.h"
 #include "platform/review.h"
 #include "platform/room.h"
 #include "platform/scenes.h"
@@ -72,17 +72,14 @@ void GameManager::MakeHeroInvulnerable() {
 }
 
 std::string GameManager::LevelId() const {
-  if (BattleMenu::isCoop) return "coop";
-  LevelProgressManager* progress = LevelProgressManager::instance.get();
-  int worldIndex = progress ? progress->currentWorldIndex : 0;
-  int levelIndex = progress ? progress->currentLevelIndex : 0;
-  return std::to_string(worldIndex) + "." + std::to_string(levelIndex);
+  return BattleMenu::isCoop ? "coop" : AnalyticsManager::CampaignLevelId();
 }
 
 void GameManager::StartShowWin() {
   if (isShowWinGameOverMenu_) return;
   MakeHeroInvulnerable();
   Log::Info("Level " + LevelId() + " ended: win");
+  if (AnalyticsManager* analytics = AnalyticsManager::instance()) analytics->OnEndLevel(LevelId(), "win");
   Schedule("EndShowWin", kEndDelay, [this] { EndShowWin(); });
 }
 
@@ -102,6 +99,7 @@ void GameManager::StartShowGameOver() {
   MakeHeroInvulnerable();
   CancelScheduled("EndShowWin");
   Log::Info("Level " + LevelId() + " ended: lose");
+  if (AnalyticsManager* analytics = AnalyticsManager::instance()) analytics->OnEndLevel(LevelId(), "lose");
   Schedule("EndShowGameOver", kEndDelay, [this] { EndShowGameOver(); });
 }
 

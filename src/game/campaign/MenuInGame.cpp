@@ -10,6 +10,8 @@
 #include "game/frontend/LoadingScreenManager.h"
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/SoundManager.h"
+#include "game/services/AnalyticsManager.h"
+#include "game/services/UIAnalyticEvents.h"
 #include "platform/scenes.h"
 #include "platform/schema.h"
 
@@ -19,6 +21,10 @@ namespace {
 constexpr const char* kSettingsScene = "Settings";
 constexpr const char* kMenuInGameScene = "MenuInGame";
 constexpr const char* kCoopTutorialScene = "TutorialCoop";
+
+void ReportWin(const std::string& levelID) {
+  if (AnalyticsManager* analytics = AnalyticsManager::instance()) analytics->OnLevelWin(levelID);
+}
 
 }  // namespace
 
@@ -272,6 +278,8 @@ void MenuInGame::RefreshHeroAim() {
 // ---- pause ------------------------------------------------------------------------------------
 
 void MenuInGame::ClickPause() {
+  AnalyticsManager::ReportButton("ingame_pause");
+  if (AnalyticsManager* analytics = AnalyticsManager::instance()) analytics->OnIngameAction(AnalyticsManager::CampaignLevelId(), "pause");
   ShowPlay(false);
   Show(panelPause, true);
   for (const Ref<Object>* panel : {&panelGameOver, &panelWin, &panelWinCoop}) Show(*panel, false);
@@ -281,6 +289,7 @@ void MenuInGame::ClickPause() {
 }
 
 void MenuInGame::ClickPlay() {
+  AnalyticsManager::ReportButton("ingame_play");
   ShowPlay(true);
   for (const Ref<Object>* panel : {&panelPause, &panelGameOver, &panelWin, &panelWinCoop}) Show(*panel, false);
   SetTimeScale(1);
@@ -288,6 +297,7 @@ void MenuInGame::ClickPlay() {
 }
 
 void MenuInGame::ClickSettings() {
+  AnalyticsManager::ReportButton("ingame_setting");
   world().scenes().LoadScene(kSettingsScene, LoadSceneMode::Additive);
   Show(panelPause, false);
   PlayButtonSound();
@@ -297,6 +307,7 @@ void MenuInGame::ClickSettings() {
 // ---- leaving the battle -----------------------------------------------------------------------
 
 void MenuInGame::ClickMenu() {
+  AnalyticsManager::ReportButton("ingame_menu");
   StopEffects();
   if (isCoop) {
     MainMenu::currentPanel = MainMenu::Panels::Coop;
@@ -315,6 +326,7 @@ void MenuInGame::ClickMenu() {
 }
 
 void MenuInGame::ClickReplay() {
+  AnalyticsManager::ReportButton("ingame_replay");
   SetTimeScale(1);
   StopEffects();
   if (isCoop) {
@@ -356,6 +368,7 @@ bool MenuInGame::IsCampaignBattle() const {
 }
 
 void MenuInGame::ClickNext() {
+  AnalyticsManager::ReportButton("ingame_next");
   StopEffects();
   LevelProgressManager::isDoubleHealth = false;
   SetTimeScale(1);
@@ -367,6 +380,7 @@ void MenuInGame::ClickNext() {
 }
 
 void MenuInGame::ClickGoNewWorld() {
+  AnalyticsManager::ReportButton("ingame_newWorld");
   StopEffects();
   LevelProgressManager::isDoubleHealth = false;
   if (LevelProgressManager* progress = LevelProgressManager::instance.get()) {
@@ -377,6 +391,7 @@ void MenuInGame::ClickGoNewWorld() {
 }
 
 void MenuInGame::ClickCloseNewWorld() {
+  AnalyticsManager::ReportButton("ingame_closenewWorld");
   Show(panelWin, true);
   Show(panelOpenNewWorld, false);
   SetTimeScale(1);
@@ -396,6 +411,7 @@ void MenuInGame::Win() {
   HideEndPanels();
   if (isCoop && IsCoopTrained()) {
     // The co-op battle's resurrection circles go with the co-op battle itself.
+    ReportWin("coop");
     Show(panelWinCoop, true);
     SaveLoad::IncreaseWins();
   } else if (isCoop) {
@@ -414,6 +430,7 @@ void MenuInGame::Win() {
 }
 
 void MenuInGame::ShowCampaignWin() {
+  ReportWin(AnalyticsManager::CampaignLevelId());
   Show(panelWin, true);
   LevelProgressManager* progress = LevelProgressManager::instance.get();
   if (const HeroTank* hero = GameManager::hero.get()) {
@@ -485,6 +502,7 @@ void MenuInGame::RefreshGameOverPanelType() {
 }
 
 void MenuInGame::ClickX2() {
+  AnalyticsManager::ReportButton("ingame_x2");
   // The offer shows only while a boost is owned; a press that comes anyway spends nothing.
   if (SaveLoad::savesCollection.CountDH <= 0) return;
   SaveLoad::DecreaseDH(1);
@@ -494,6 +512,8 @@ void MenuInGame::ClickX2() {
 
 // There is no ad service yet, so no video can be shown and nothing is granted.
 void MenuInGame::ShowRewardedVideoX2() {
+  AnalyticsManager::ReportButton("ingame_videox2");
+  UIAnalyticEvents::whereIt = "GameOverPanel";
   Log::Info("No ad available!");
   if (MainMenu::refreshCounts) MainMenu::refreshCounts();
 }

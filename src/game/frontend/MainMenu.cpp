@@ -6,6 +6,7 @@
 #include "game/campaign/SaveLoad.h"
 #include "game/frontend/LoadingScreenManager.h"
 #include "game/frontend/SoundManager.h"
+#include "game/services/AnalyticsManager.h"
 #include "platform/network.h"
 #include "platform/scenes.h"
 #include "platform/schema.h"
@@ -95,6 +96,7 @@ void MainMenu::ShowNoInternet() {
 }
 
 void MainMenu::SelectWorld() {
+  AnalyticsManager::ReportButton("mainMenu_play");
   if (world().prefs().HasKey("WasTrained")) {
     LoadingScreenManager::LoadScene(world(), "SelectWorld", Color::black());
   } else {
@@ -104,6 +106,7 @@ void MainMenu::SelectWorld() {
 }
 
 void MainMenu::ClickCoop() {
+  AnalyticsManager::ReportButton("mainMenu_coop");
   Show(panelMainMenu, false);
   if (!world().prefs().HasKey("WasTrained")) {
     currentPanel = Panels::SecondTutorial;
@@ -129,6 +132,7 @@ void MainMenu::LoadTutorial(const char* scene) {
 }
 
 void MainMenu::ClickShop() {
+  AnalyticsManager::ReportButton("mainMenu_shop");
   Show(panelMainMenu, false);
   Show(HERO, false);
   if (hasInternet()) {
@@ -140,9 +144,15 @@ void MainMenu::ClickShop() {
   PlayButtonSound();
 }
 
-void MainMenu::ClickSound() { FlipSwitch(&OthersInfo::isSound, &SoundManager::soundSource); }
+void MainMenu::ClickSound() {
+  AnalyticsManager::ReportButton("mainMenu_sound");
+  FlipSwitch(&OthersInfo::isSound, &SoundManager::soundSource);
+}
 
-void MainMenu::ClickMusic() { FlipSwitch(&OthersInfo::isMusic, &SoundManager::bgMusicSource); }
+void MainMenu::ClickMusic() {
+  AnalyticsManager::ReportButton("mainMenu_music");
+  FlipSwitch(&OthersInfo::isMusic, &SoundManager::bgMusicSource);
+}
 
 // The switch and the mute of its source move together, and the settings file keeps them.
 void MainMenu::FlipSwitch(bool OthersInfo::*flag, Ref<AudioSource> SoundManager::*source) {
@@ -187,6 +197,7 @@ void MainMenu::WriteCount(const std::vector<Ref<Text>>& texts, int count) {
 // The ad service comes with a later version: until then no video is ever available, so no
 // reward is given, as when the network has no ad to show.
 void MainMenu::ShowRewardedVideo(int type) {
+  AnalyticsManager::ReportButton("mainMenu_showReward" + std::to_string(type));
   if (type != kRewardDoubleHealth && type != kRewardResurrection) return;
   Log::Info("No ad available!");
   if (refreshCounts) refreshCounts();
@@ -202,7 +213,10 @@ void MainMenu::ClickVideoResurrection() {
   PlayButtonSound();
 }
 
-void MainMenu::ClickCloseSettings() { Show(panelMainMenu, true); }
+void MainMenu::ClickCloseSettings() {
+  AnalyticsManager::ReportButton("mainMenu_closeSetting");
+  Show(panelMainMenu, true);
+}
 
 void MainMenu::ClickSettings() {
   if (world().scenes().Find(kSettingsScene)) return;

@@ -6,6 +6,7 @@
 #include "game/frontend/LoadingScreenManager.h"
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/SoundManager.h"
+#include "game/services/AnalyticsManager.h"
 #include "platform/schema.h"
 
 namespace grombolt {
@@ -100,11 +101,13 @@ int SelectWorld::LastWorldIndex() const {
 }
 
 void SelectWorld::ClickPrevWorld() {
+  AnalyticsManager::ReportButton("selectWorld_prev");
   if (LevelProgressManager::instance) GoToWorld(std::max(0, LevelProgressManager::instance->currentWorldIndex - 1), true);
   PlayButtonSound();
 }
 
 void SelectWorld::ClickNextWorld() {
+  AnalyticsManager::ReportButton("selectWorld_next");
   if (LevelProgressManager::instance) {
     GoToWorld(std::min(LevelProgressManager::instance->currentWorldIndex + 1, LastWorldIndex()), true);
   }
@@ -112,6 +115,7 @@ void SelectWorld::ClickNextWorld() {
 }
 
 void SelectWorld::ClickBack() {
+  AnalyticsManager::ReportButton("selectWorld_back");
   MainMenu::currentPanel = MainMenu::Panels::MainMenu;
   LoadingScreenManager::LoadScene(world(), "MainMenu", Color::black());
   PlayButtonSound();
@@ -123,6 +127,9 @@ void SelectWorld::OpenLevel(int number) {
   const int index = number - 1;
   if (!progress->IsOpenLevel(progress->GetWorldName(progress->currentWorldIndex), LevelProgressManager::GetLevelName(index))) {
     return;
+  }
+  if (AnalyticsManager* analytics = AnalyticsManager::instance()) {
+    analytics->OnStartLevel(AnalyticsManager::LevelId(progress->currentWorldIndex, index));
   }
   progress->currentLevelIndex = index;
   progress->PlayCurrentLevel();

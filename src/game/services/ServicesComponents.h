@@ -4,7 +4,7 @@ namespace grombolt {
 
 class ComponentRegistry;
 
-// The component kinds of the platform services.
+// The component kinds of the game's use of the platform services.
 void RegisterServicesComponents(ComponentRegistry& registry);
 
 }  // namespace grombolt
