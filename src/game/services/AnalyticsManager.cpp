@@ -6,6 +6,7 @@
 
 #include "game/campaign/LevelProgressManager.h"
 #include "game/campaign/SingleInstance.h"
+#include "game/services/AdsManager.h"
 #include "platform/schema.h"
 
 namespace grombolt {
@@ -102,7 +103,7 @@ void AnalyticsManager::DependenciesChecked(DependencyStatus status) {
   }
   isInited = true;
   InitializeRemoteConfig();
-  // The ad controller starts its ads here (InitAds) once it exists; it reads adDelays then.
+  if (AdsManager::instance) AdsManager::instance->InitAds();
   ReportFirstOpen();
   LogEvent("SessionStart");
 }

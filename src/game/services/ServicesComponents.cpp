@@ -1,5 +1,6 @@
 #include "game/services/ServicesComponents.h"
 
+#include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/GiftManager.h"
 #include "game/services/LeaderboardManager.h"
@@ -15,6 +16,7 @@
 namespace grombolt {
 
 void RegisterServicesComponents(ComponentRegistry& registry) {
+  registry.Register<AdsManager>("AdsManager");
   registry.Register<AnalyticsManager>("AnalyticsManager");
   registry.Register<UIAnalyticEvents>("UIAnalyticEvents");
   registry.Register<GiftManager>("GiftManager");
