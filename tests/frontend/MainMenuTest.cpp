@@ -3,6 +3,7 @@
 #include "game/campaign/SaveFile.h"
 #include "game/campaign/SaveFileFormat.h"
 #include "game/frontend/SoundManager.h"
+#include "game/services/OrvalleUtils.h"
 #include "platform/audio.h"
 
 namespace grombolt {
@@ -161,15 +162,31 @@ TEST_F(MainMenuTest, TheResourcesPanelNeedsTheNetwork) {
 
 // No video can be shown yet, so no reward comes; an unknown kind of reward does not even ask.
 TEST_F(MainMenuTest, ARewardedVideoGivesNothingWhileNoneIsAvailable) {
+  Launch();
+  world().prefs().SetFloat("adsFailRate", 1);  // every load of the desktop ad network fails
   LaunchToMainMenu();
   for (int type : {1, 2, 3}) {
     SCOPED_TRACE(type);
-    LogCapture log;
+    OrvalleUtils::toastString.clear();
     Menu().ShowRewardedVideo(type);
     Step();
     EXPECT_EQ(SaveLoad::savesCollection.CountDH, 2);
     EXPECT_EQ(SaveLoad::savesCollection.CountRes, 1);
-    EXPECT_EQ(log.Contains("No ad available!"), type != 3);
+    EXPECT_EQ(OrvalleUtils::toastString == "No ad available!", type != 3);
+  }
+}
+
+TEST_F(MainMenuTest, AWatchedRewardedVideoGivesABoostOrAResurrectionByItsType) {
+  LaunchToMainMenu();
+  struct Case {
+    int type, countDH, countRes;
+  };
+  for (const Case c : {Case{1, 3, 1}, Case{2, 3, 2}, Case{3, 3, 2}}) {
+    SCOPED_TRACE(c.type);
+    Menu().ShowRewardedVideo(c.type);
+    for (int i = 0; i < 10; ++i) Step();
+    EXPECT_EQ(SaveLoad::savesCollection.CountDH, c.countDH);
+    EXPECT_EQ(SaveLoad::savesCollection.CountRes, c.countRes);
   }
 }
 

@@ -10,7 +10,9 @@
 #include "game/frontend/LoadingScreenManager.h"
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/SoundManager.h"
+#include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/OrvalleUtils.h"
 #include "game/services/UIAnalyticEvents.h"
 #include "platform/scenes.h"
 #include "platform/schema.h"
@@ -286,6 +288,7 @@ void MenuInGame::ClickPause() {
   // A co-op battle goes on behind the pause panel: the partner is still playing.
   if (!isCoop) SetTimeScale(0);
   PlayButtonSound();
+  ShowBanner();
 }
 
 void MenuInGame::ClickPlay() {
@@ -294,6 +297,7 @@ void MenuInGame::ClickPlay() {
   for (const Ref<Object>* panel : {&panelPause, &panelGameOver, &panelWin, &panelWinCoop}) Show(*panel, false);
   SetTimeScale(1);
   PlayButtonSound();
+  HideBanner();
 }
 
 void MenuInGame::ClickSettings() {
@@ -323,6 +327,7 @@ void MenuInGame::ClickMenu() {
   SetTimeScale(1);
   PlayButtonSound();
   StartMenuMusic();
+  HideBanner();
 }
 
 void MenuInGame::ClickReplay() {
@@ -337,6 +342,7 @@ void MenuInGame::ClickReplay() {
     ReplaySinglePlayer();
   }
   PlayButtonSound();
+  HideBanner();
 }
 
 // The campaign's level is played again from the campaign; an arena outside it (the sandbox, the
@@ -377,6 +383,12 @@ void MenuInGame::ClickNext() {
     progress->PlayCurrentLevel();
   }
   PlayButtonSound();
+  AdsManager* ads = AdsManager::instance.get();
+  if (!ads) return;
+  ads->HideBanner();
+  ads->BlockAds(0);
+  // Interstitials wait until the player has been through the tutorial of the mode being played.
+  if (isCoop ? IsCoopTrained() : !IsTutorial()) ads->ShowInterstitialAds("ingame", "next");
 }
 
 void MenuInGame::ClickGoNewWorld() {
@@ -388,6 +400,7 @@ void MenuInGame::ClickGoNewWorld() {
   }
   ClickMenu();
   PlayButtonSound();
+  HideBanner();
 }
 
 void MenuInGame::ClickCloseNewWorld() {
@@ -407,6 +420,7 @@ void MenuInGame::StopHero() {
 
 void MenuInGame::Win() {
   if (IsShowing(panelGameOver)) return;
+  ShowBanner();
   StopHero();
   HideEndPanels();
   if (isCoop && IsCoopTrained()) {
@@ -473,6 +487,7 @@ void MenuInGame::RefreshNextButton() {
 
 void MenuInGame::GameOver() {
   if (BattleEnded()) return;
+  ShowBanner();
   StopHero();
   HideEndPanels();
   Show(panelGameOver, true);
@@ -510,15 +525,31 @@ void MenuInGame::ClickX2() {
   ClickReplay();
 }
 
-// There is no ad service yet, so no video can be shown and nothing is granted.
+// The boost is granted only when the ad network confirms the reward; the resources save then
+// refreshes the game-over panel. Without an ad controller no video is ever available.
 void MenuInGame::ShowRewardedVideoX2() {
   AnalyticsManager::ReportButton("ingame_videox2");
   UIAnalyticEvents::whereIt = "GameOverPanel";
-  Log::Info("No ad available!");
+  if (AdsManager* ads = AdsManager::instance.get()) {
+    ads->ShowRewardVideo("ingame", "rewardVideox2", [] {
+      SaveLoad::IncreaseDH(1);
+      UIAnalyticEvents::CompleteRewarded("HP");
+    });
+  } else {
+    OrvalleUtils::showToastOnUiThread("No ad available!");
+  }
   if (MainMenu::refreshCounts) MainMenu::refreshCounts();
 }
 
 // ---- shared steps -----------------------------------------------------------------------------
+
+void MenuInGame::ShowBanner() {
+  if (AdsManager* ads = AdsManager::instance.get()) ads->ShowBanner();
+}
+
+void MenuInGame::HideBanner() {
+  if (AdsManager* ads = AdsManager::instance.get()) ads->HideBanner();
+}
 
 void MenuInGame::SetTimeScale(float scale) { world().time().SetTimeScale(scale); }
 

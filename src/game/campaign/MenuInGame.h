@@ -144,6 +144,9 @@ class MenuInGame : public Component, public BattleMenu {
   void ReplaySinglePlayer();
   static std::string BattleSceneName();
   bool IsCampaignBattle() const;
+  // The ad controller's banner, when there is one.
+  static void ShowBanner();
+  static void HideBanner();
   void SetTimeScale(float scale);
   void PlayButtonSound();
   void StopEffects();

@@ -1,12 +1,17 @@
 #include "game/frontend/MainMenu.h"
 
+#include <functional>
+
 #include "game/arena/ShadowChanger.h"
 #include "game/campaign/MenuInGame.h"
 #include "game/campaign/OthersManager.h"
 #include "game/campaign/SaveLoad.h"
 #include "game/frontend/LoadingScreenManager.h"
 #include "game/frontend/SoundManager.h"
+#include "game/services/AdsManager.h"
 #include "game/services/AnalyticsManager.h"
+#include "game/services/OrvalleUtils.h"
+#include "game/services/UIAnalyticEvents.h"
 #include "platform/network.h"
 #include "platform/scenes.h"
 #include "platform/schema.h"
@@ -194,12 +199,29 @@ void MainMenu::WriteCount(const std::vector<Ref<Text>>& texts, int count) {
   }
 }
 
-// The ad service comes with a later version: until then no video is ever available, so no
-// reward is given, as when the network has no ad to show.
+// The reward is given only when the ad network confirms it; its resources save refreshes the counts.
+// Without an ad controller no video is ever available.
 void MainMenu::ShowRewardedVideo(int type) {
   AnalyticsManager::ReportButton("mainMenu_showReward" + std::to_string(type));
-  if (type != kRewardDoubleHealth && type != kRewardResurrection) return;
-  Log::Info("No ad available!");
+  std::function<void()> reward;
+  if (type == kRewardDoubleHealth) {
+    reward = [] {
+      SaveLoad::IncreaseDH(1);
+      UIAnalyticEvents::CompleteRewarded("HP");
+    };
+  } else if (type == kRewardResurrection) {
+    reward = [] {
+      SaveLoad::IncreaseRes(1);
+      UIAnalyticEvents::CompleteRewarded("Res");
+    };
+  } else {
+    return;
+  }
+  if (AdsManager* ads = AdsManager::instance.get()) {
+    ads->ShowRewardVideo("mainmenu", "rewardVideo", std::move(reward));
+  } else {
+    OrvalleUtils::showToastOnUiThread("No ad available!");
+  }
   if (refreshCounts) refreshCounts();
 }
 
