@@ -136,14 +136,23 @@ TEST_F(SplashSceneTest, GoesOnWithoutAControllerThatNeverInitialisesAfterTheTime
     std::function<void(SplashSceneTest&)> arrange;
     float waits;
     const char* logged;
+    // "splash_to_home" goes only to a service that is ready, the app-open ad only to ads that are.
+    std::size_t reported;
+    int appOpenAds;
   };
   const std::vector<Case> cases = {
       {"ads never initialise", [](SplashSceneTest& t) { t.AnalyticsReports(); t.adsInitialised = false; }, 10,
-       "The splash goes on without ads: they had not initialised after 10 s"},
+       "The splash goes on without ads: they had not initialised after 10 s", 1, 0},
       {"analytics never reports", [](SplashSceneTest&) {}, 10,
-       "The splash goes on without analytics: it had not initialised after 10 s"},
-      {"no ad controller", [](SplashSceneTest& t) { t.AnalyticsReports(); SplashScene::adsReady = nullptr; }, 0,
-       "The splash goes on without ads: there is no ad controller"},
+       "The splash goes on without analytics: it had not initialised after 10 s", 0, 1},
+      {"no ad controller",
+       [](SplashSceneTest& t) {
+         t.AnalyticsReports();
+         SplashScene::adsReady = nullptr;
+         SplashScene::showAppOpenAds = nullptr;
+       },
+       0,
+       "The splash goes on without ads: there is no ad controller", 1, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -158,10 +167,10 @@ TEST_F(SplashSceneTest, GoesOnWithoutAControllerThatNeverInitialisesAfterTheTime
       EXPECT_FALSE(log.Contains("The splash goes on"));
     }
     launch_->StepSeconds(0.2f);
-    EXPECT_EQ(Reported(), 1u);
     EXPECT_EQ(log.Count(c.logged), 1u);
     EXPECT_TRUE(StepUntilMainMenu(2)) << "the player is not left on the title";
-    EXPECT_EQ(Reported(), 1u);
+    EXPECT_EQ(Reported(), c.reported);
+    EXPECT_EQ(appOpenAdsAsked, c.appOpenAds);
     Launch();
   }
 }

@@ -69,9 +69,12 @@ void SplashScene::ReportWhatWasNotWaitedFor() const {
 void SplashScene::Proceed() {
   ReportWhatWasNotWaitedFor();
   if (asy->failed()) Log::Error("The splash cannot open \"" + startScene + "\": " + asy->error());
-  if (AnalyticsManager* analytics = AnalyticsManager::instance()) analytics->OnSplashToHome();
+  // An analytics service given up on is not ready to take events; they are dropped, never queued.
+  AnalyticsManager* analytics = AnalyticsManager::instance();
+  if (analytics && analytics->isInited) analytics->OnSplashToHome();
   asy->SetAllowSceneActivation(true);
-  if (showAppOpenAds) showAppOpenAds();
+  // Ads given up on have nothing to show.
+  if (showAppOpenAds && AdsReady()) showAppOpenAds();
 }
 
 }  // namespace grombolt
