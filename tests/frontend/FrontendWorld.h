@@ -146,7 +146,7 @@ class FrontendTest : public ::testing::Test {
   World& world() const { return *game_->world; }
   const std::filesystem::path& data() const { return data_; }
 
- private:
+  // The game's own content on this test's data folder.
   WorldSettings GameSettings() const {
     WorldSettings settings;
     settings.contentFolder = GROMBOLT_CONTENT_DIR;
@@ -158,6 +158,7 @@ class FrontendTest : public ::testing::Test {
     return settings;
   }
 
+ private:
   std::filesystem::path data_;
   std::unique_ptr<HeadlessWorld> game_;
 };

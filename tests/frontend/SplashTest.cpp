@@ -11,10 +11,11 @@ namespace {
 
 using SplashTest = FrontendTest;
 
-TEST_F(SplashTest, TheTitleScreenOpensTheMainMenuBehindAWhiteFadeAfterThreeSeconds) {
-  Launch();
+TEST_F(SplashTest, TheTimerOpensTheMainMenuBehindAWhiteFadeAfterThreeSeconds) {
+  LaunchToMainMenu();
+  Read(R"([{"name": "Timer", "components": [{"kind": "Splash"}]}])");
   StepSeconds(Splash::kDelay - 0.1f);
-  EXPECT_EQ(LoadedNames(), std::vector<std::string>{"Launch"}) << "the title shows for three seconds";
+  EXPECT_FALSE(world().scenes().Find("Loading")) << "nothing happens for three seconds";
 
   StepSeconds(0.2f);
   ASSERT_TRUE(world().scenes().Find("Loading")) << Loaded();
@@ -22,6 +23,7 @@ TEST_F(SplashTest, TheTitleScreenOpensTheMainMenuBehindAWhiteFadeAfterThreeSecon
 
   ASSERT_TRUE(StepUntilShowing({"MainMenu"}, 2)) << Loaded();
   EXPECT_EQ(ActiveScene(), "MainMenu");
+  EXPECT_FALSE(Shown("Timer")) << "the main menu was opened anew";
 }
 
 TEST_F(SplashTest, TheRunLongControllersOfTheLaunchSceneOutliveItAndTheFrameRateIsHeldAtSixty) {

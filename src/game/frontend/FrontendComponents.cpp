@@ -12,6 +12,7 @@
 #include "game/frontend/Settings.h"
 #include "game/frontend/SoundManager.h"
 #include "game/frontend/Splash.h"
+#include "game/frontend/SplashScene.h"
 #include "platform/schema.h"
 
 namespace grombolt {
@@ -25,6 +26,7 @@ void RegisterFrontendComponents(ComponentRegistry& registry) {
   registry.Register<Settings>("Settings");
   registry.Register<SoundManager>("SoundManager");
   registry.Register<Splash>("Splash");
+  registry.Register<SplashScene>("SplashScene");
   // World and level selection, and the level title.
   registry.Register<SelectWorld>("SelectWorld");
   registry.Register<LevelCell>("LevelCell");

@@ -253,8 +253,7 @@ void AnalyticsManager::OnResourceChange(const std::string& currencyType, const s
 // The splash asks only once the service is ready, so this goes straight to it.
 void AnalyticsManager::OnSplashToHome() {
   const float loadingTime = static_cast<float>(Now() - startTime);
-  const AnalyticsParameter parameters[] = {Number("loading_time", loadingTime)};
-  if (Analytics* service = Service()) service->LogEvent("splash_to_home", parameters);
+  LogEvent("splash_to_home", std::vector<AnalyticsParameter>{Number("loading_time", loadingTime)});
 }
 
 void AnalyticsManager::LogEvent(const std::string& eventName) { LogEvent(eventName, std::vector<AnalyticsParameter>{}); }

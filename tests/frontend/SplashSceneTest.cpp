@@ -1,0 +1,179 @@
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FakeAnalytics.h"
+#include "FrontendWorld.h"
+#include "game/frontend/SplashScene.h"
+#include "platform/render.h"
+
+namespace grombolt {
+namespace {
+
+// The game's launch scene on a data folder of its own, its analytics controller talking to a fake
+// service and the ad controller's side of the splash played by the test. Scene files are read in
+// the frame they are asked for, so the held load reaches its stop in the frame after the splash starts.
+class SplashSceneTest : public FrontendTest {
+ public:
+  SplashSceneTest() { Launch(); }
+  ~SplashSceneTest() override {
+    launch_.reset();
+    SplashScene::adsReady = nullptr;
+    SplashScene::showAppOpenAds = nullptr;
+  }
+
+  // A new start of the game, the splash not yet started.
+  void Launch() {
+    launch_.reset();
+    adsInitialised = true;
+    appOpenAdsAsked = 0;
+    SplashScene::adsReady = [this] { return adsInitialised; };
+    SplashScene::showAppOpenAds = [this] { ++appOpenAdsAsked; };
+    launch_ = std::make_unique<HeadlessWorld>(GameSettings(), GROMBOLT_TEST_SOUND_DIR);
+    ComponentCatalog::RegisterAll(launched().registry());
+    analytics_ = &launched().AddSystem(std::make_unique<FakeAnalytics>());
+    launched().scenes().SetWaitForBackgroundReads(true);
+    launched().scenes().LoadNow("Launch");
+    splash_ = launched().Find("Title")->GetComponent<SplashScene>();
+  }
+
+  void AnalyticsReports() { analytics_->dependencyCheck(DependencyStatus::Available); }
+  // Steps a frame and answers whether the splash handed over in it.
+  bool HandsOverInNextFrame() {
+    const std::size_t before = Reported();
+    launch_->Step();
+    return Reported() > before;
+  }
+  std::size_t Reported() const { return analytics_->Named("splash_to_home").size(); }
+  bool ShowingMainMenu() const {
+    const auto scenes = launched().scenes().loadedScenes();
+    return scenes.size() == 1 && scenes[0]->name() == "MainMenu" && !launched().scenes().hasPendingWork();
+  }
+  bool StepUntilMainMenu(float seconds) { return launch_->StepUntil([this] { return ShowingMainMenu(); }, seconds); }
+
+  World& launched() const { return *launch_->world; }
+
+  bool adsInitialised = true;
+  int appOpenAdsAsked = 0;
+
+  std::unique_ptr<HeadlessWorld> launch_;
+  FakeAnalytics* analytics_ = nullptr;
+  Ref<SplashScene> splash_;
+};
+
+TEST_F(SplashSceneTest, TheLaunchSceneStartsTheMainMenuHeldAndHoldsTheFrameRateAtSixty) {
+  ASSERT_TRUE(splash_);
+  EXPECT_EQ(splash_->startScene, "MainMenu");
+  EXPECT_GT(splash_->timeLoading, 0);
+  EXPECT_EQ(splash_->timeOut, 10);
+
+  launch_->Step(2);
+  ASSERT_TRUE(splash_->asy);
+  EXPECT_FLOAT_EQ(splash_->asy->progress(), SplashScene::kHeldProgress);
+  EXPECT_FALSE(splash_->asy->allowSceneActivation());
+  EXPECT_EQ(Screen::Of(launched()).targetFrameRate(), SplashScene::kTargetFrameRate);
+  ASSERT_TRUE(launched().scenes().Find("Launch")) << "the title shows while the main menu waits";
+}
+
+TEST_F(SplashSceneTest, NeverHandsOverWhileTheTitleTimeIsLeftEvenWithAllElseReady) {
+  AnalyticsReports();
+  // Not a whole number of frames, so that the frame that ends the countdown is plain.
+  splash_->timeLoading = 0.51f;
+  for (int frame = 0; Reported() == 0 && frame < 100; ++frame) {
+    const bool handedOver = HandsOverInNextFrame();
+    ASSERT_EQ(handedOver, splash_->timeLoading <= 0) << "frame " << frame << ", " << splash_->timeLoading << " s left";
+  }
+  EXPECT_EQ(Reported(), 1u);
+  EXPECT_GT(splash_->timeLoading, -HeadlessWorld::kFrame) << "in the first frame without title time left";
+  EXPECT_TRUE(splash_->asy->allowSceneActivation());
+  EXPECT_EQ(appOpenAdsAsked, 1);
+}
+
+// Whichever of the four conditions comes last, the splash goes on in the frame it comes, and once.
+TEST_F(SplashSceneTest, HandsOverInTheFirstFrameAllFourHoldAndReportsItOnce) {
+  struct Case {
+    const char* last;
+    std::function<void(SplashSceneTest&)> holdBack;
+    std::function<void(SplashSceneTest&)> release;
+  };
+  const std::vector<Case> cases = {
+      {"the load", [](SplashSceneTest&) {}, [](SplashSceneTest&) {}},
+      {"analytics", [](SplashSceneTest&) {}, [](SplashSceneTest& t) { t.AnalyticsReports(); }},
+      {"ads", [](SplashSceneTest& t) { t.adsInitialised = false; }, [](SplashSceneTest& t) { t.adsInitialised = true; }},
+      {"the title time", [](SplashSceneTest& t) { t.splash_->timeLoading = 1000; },
+       [](SplashSceneTest& t) { t.splash_->timeLoading = HeadlessWorld::kFrame; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.last);
+    SplashSceneTest& test = *this;
+    if (c.last != std::string("analytics")) AnalyticsReports();
+    splash_->timeLoading = 0;
+    c.holdBack(test);
+
+    ASSERT_FALSE(HandsOverInNextFrame()) << "the load has not reached its stop in the splash's first frame";
+    if (c.last != std::string("the load")) {
+      for (int frame = 0; frame < 20; ++frame) ASSERT_FALSE(HandsOverInNextFrame()) << frame;
+    }
+    c.release(test);
+    EXPECT_TRUE(HandsOverInNextFrame());
+    EXPECT_EQ(appOpenAdsAsked, 1);
+
+    ASSERT_TRUE(StepUntilMainMenu(2));
+    EXPECT_FALSE(splash_) << "the launch scene was replaced";
+    EXPECT_EQ(Reported(), 1u);
+    EXPECT_EQ(appOpenAdsAsked, 1);
+
+    Launch();
+  }
+}
+
+// A controller that never initialises holds the title for the time-out, then is given up on with a
+// line in the log saying which; one that does not exist is not waited for at all.
+TEST_F(SplashSceneTest, GoesOnWithoutAControllerThatNeverInitialisesAfterTheTimeOut) {
+  struct Case {
+    const char* what;
+    std::function<void(SplashSceneTest&)> arrange;
+    float waits;
+    const char* logged;
+    // "splash_to_home" goes only to a service that is ready, the app-open ad only to ads that are.
+    std::size_t reported;
+    int appOpenAds;
+  };
+  const std::vector<Case> cases = {
+      {"ads never initialise", [](SplashSceneTest& t) { t.AnalyticsReports(); t.adsInitialised = false; }, 10,
+       "The splash goes on without ads: they had not initialised after 10 s", 1, 0},
+      {"analytics never reports", [](SplashSceneTest&) {}, 10,
+       "The splash goes on without analytics: it had not initialised after 10 s", 0, 1},
+      {"no ad controller",
+       [](SplashSceneTest& t) {
+         t.AnalyticsReports();
+         SplashScene::adsReady = nullptr;
+         SplashScene::showAppOpenAds = nullptr;
+       },
+       0,
+       "The splash goes on without ads: there is no ad controller", 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCapture log;
+    SplashSceneTest& test = *this;
+    c.arrange(test);
+    splash_->timeLoading = 0;
+    launch_->Step(2);
+    if (c.waits > 0) {
+      launch_->StepSeconds(c.waits - 0.1f);
+      EXPECT_EQ(Reported(), 0u) << "still waiting just before the time-out";
+      EXPECT_FALSE(log.Contains("The splash goes on"));
+    }
+    launch_->StepSeconds(0.2f);
+    EXPECT_EQ(log.Count(c.logged), 1u);
+    EXPECT_TRUE(StepUntilMainMenu(2)) << "the player is not left on the title";
+    EXPECT_EQ(Reported(), c.reported);
+    EXPECT_EQ(appOpenAdsAsked, c.appOpenAds);
+    Launch();
+  }
+}
+
+}  // namespace
+}  // namespace grombolt
