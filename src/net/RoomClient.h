@@ -5,6 +5,7 @@
 // load does not time the link out; what arrives waits in a queue until Service(), which the owner
 // calls on its main thread between frames, hands it to the listener in arrival order.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,8 @@ class RoomClientListener {
   // An established connection was lost: the server died, the link went quiet, or it cut us off.
   virtual void OnConnectionFailed(const std::string& reason) { (void)reason; }
   virtual void OnJoinRandomFailed() {}
+  // When the room's master has loaded a level already, OnLevelLoad with it follows at once, before
+  // the views the room holds arrive as OnCreated.
   virtual void OnJoinedRoom(const RoomInfo& room) { (void)room; }
   virtual void OnLeftRoom() {}
   virtual void OnPlayerEntered(wire::PlayerNumber player) { (void)player; }
@@ -74,13 +77,16 @@ class RoomClient {
   void Connect(const RoomClientSettings& settings);
   void Disconnect();
 
-  // Matchmaking, once connected to the master server. A Redirect is followed inside: the listener
-  // sees only the room it ends in (or the failure).
+  // Matchmaking, once connected to the master server (asked in another state, it does nothing). A
+  // Redirect is followed inside: the listener sees only the room it ends in (or the failure).
   void JoinRandom();
   void CreateRoom(std::uint8_t maxPlayers, bool visible = true, bool open = true);
+  // Leaves the room joined (a join on its way is given up with Disconnect); OnLeftRoom follows in
+  // the next Service().
   void LeaveRoom();
 
-  // In a room. Master-only operations from another client are refused by the server.
+  // In a room (outside one they send nothing). Master-only operations from another client are
+  // refused by the server.
   void SetRoomFlags(bool visible, bool open);
   void LoadLevel(const std::string& scene);
   void SendCall(wire::ViewId view, const std::string& method, const wire::Values& arguments);
@@ -100,8 +106,16 @@ class RoomClient {
 
  private:
   class Link;
+  struct Delivery;
+  void Clear(ClientState state);
+  bool SendInRoom(wire::Message message);
+
   RoomClientListener& listener_;
   std::unique_ptr<Link> link_;
+  std::uint64_t session_ = 0;  // the link's events of an earlier connection are dropped
+  ClientState state_ = ClientState::Disconnected;
+  RoomInfo room_;
+  wire::PlayerNumber local_ = 0;
 };
 
 }  // namespace grombolt::net
