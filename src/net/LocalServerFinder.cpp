@@ -9,6 +9,8 @@ namespace {
 constexpr const char* kThisMachine = "127.0.0.1";
 // The server started here answers on every interface, so that players on the LAN can reach it.
 constexpr const char* kAllInterfaces = "0.0.0.0";
+// A few rooms of two for this machine and the LAN: one ENet host on one port is plenty.
+constexpr std::size_t kEmbeddedClients = 64;
 
 }  // namespace
 
@@ -61,6 +63,8 @@ bool LocalServerFinder::Start(std::uint16_t port, std::string& error) {
   rooms::ServerSettings settings;
   settings.bind = kAllInterfaces;
   settings.port = port;
+  settings.maxClients = kEmbeddedClients;
+  settings.workers = 1;
   settings.name = "inside the game";
   auto server = std::make_unique<rooms::RoomServer>(settings);
   if (!server->Start(error)) return false;
