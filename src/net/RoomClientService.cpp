@@ -307,22 +307,18 @@ std::vector<room::Player> RoomClientService::players() const {
 
 int RoomClientService::maxPlayers() const { return room_.maxPlayers; }
 
-void RoomClientService::SetRoomVisible(bool visible) {
+void RoomClientService::SetRoomVisible(bool visible) { ChangeRoomFlags(visible, room_.open); }
+
+void RoomClientService::SetRoomOpen(bool open) { ChangeRoomFlags(room_.visible, open); }
+
+void RoomClientService::ChangeRoomFlags(bool visible, bool open) {
   if (!isMasterClient()) {
-    Log::Info("Room service: only the room's master sets whether it is visible");
+    Log::Info("Room service: only the room's master sets whether it is visible and open");
     return;
   }
   room_.visible = visible;
-  client_.SetRoomFlags(room_.visible, room_.open);
-}
-
-void RoomClientService::SetRoomOpen(bool open) {
-  if (!isMasterClient()) {
-    Log::Info("Room service: only the room's master opens or closes it");
-    return;
-  }
   room_.open = open;
-  client_.SetRoomFlags(room_.visible, room_.open);
+  client_.SetRoomFlags(visible, open);
 }
 
 // ---- level loading -----------------------------------------------------------------------------

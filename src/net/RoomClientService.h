@@ -110,6 +110,7 @@ class RoomClientService : public room::RoomService, private RoomClientListener {
   void PlayerLeft(int player);
   void MasterSwitched(int master);
   void ReturnOrphanedViews();
+  void ChangeRoomFlags(bool visible, bool open);
   room::Player PlayerOf(int number) const;
   bool inRoomState() const { return room_.you != 0; }
 

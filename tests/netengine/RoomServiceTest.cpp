@@ -58,22 +58,10 @@ TEST_F(RoomServiceTest, CallsThatFitNoMarkedMethodAreDroppedAndLoggedWithTheSend
   received.calls.clear();
 
   // A third client that is not the game sends what the game itself refuses to send.
-  net::RoomClientListener quiet;
-  net::RoomClient rogue(quiet);
-  net::RoomClientSettings settings;
-  settings.port = server->port();
-  settings.appId = GROMBOLT_ROOMS_APP_ID;
-  settings.gameVersion = "1.1.0";
-  rogue.Connect(settings);
-  const auto serviced = [&](const std::function<bool()>& done) {
-    return StepUntil([&] {
-      rogue.Service();
-      return done();
-    });
-  };
-  ASSERT_TRUE(serviced([&] { return rogue.state() == net::ClientState::ConnectedToMaster; }));
-  rogue.JoinRandom();
-  ASSERT_TRUE(serviced([&] { return rogue.state() == net::ClientState::Joined && other.service->playerCount() == 3; }));
+  RawClient rogue;
+  JoinRaw(rogue, other);
+  ASSERT_FALSE(HasFatalFailure());
+  const auto serviced = [&](const std::function<bool()>& done) { return StepWithRaw(rogue, done); };
 
   struct Case {
     std::string method;
@@ -89,13 +77,13 @@ TEST_F(RoomServiceTest, CallsThatFitNoMarkedMethodAreDroppedAndLoggedWithTheSend
   };
   for (const Case& c : cases) {
     LogCapture log;
-    rogue.SendCall(1, c.method, c.arguments);
+    rogue.client.SendCall(1, c.method, c.arguments);
     const std::string line = "Remote call \"" + c.method + "\" from player 3 to view 1 (Exchanger) dropped";
     ASSERT_TRUE(serviced([&] { return log.Contains(line); })) << c.method << ": nothing logged";
     EXPECT_TRUE(log.Contains(c.logged)) << c.method;
   }
   // A call that fits still arrives after them, so none of them broke the receiver.
-  rogue.SendCall(1, "Hit", {std::int32_t{9}});
+  rogue.client.SendCall(1, "Hit", {std::int32_t{9}});
   ASSERT_TRUE(serviced([&] { return !received.calls.empty(); }));
   EXPECT_EQ(received.calls, std::vector<std::string>{"Hit 9"});
 }
@@ -226,17 +214,27 @@ TEST_F(RoomServiceTest, OwnershipMovesAtOnceLocallyAndReachesTheOtherBeforeLater
 TEST_F(RoomServiceTest, MessagesSentWhileTheOtherLoadsTheLevelArriveOnceItsSceneIsReady) {
   Peer& master = AddPeer();
   Peer& other = AddPeer();
-  MeetInRoom(master, other);
+  MeetInRoom(master, other, 3);
   ASSERT_FALSE(HasFatalFailure());
+  RawClient witness;
+  JoinRaw(witness, other);
+  ASSERT_FALSE(HasFatalFailure());
+  // A load queued before the room's keeps the other client loading until the test lets it go.
+  const auto before = other.world->scenes().LoadSceneAsync("Lobby", LoadSceneMode::Additive);
+  before->SetAllowSceneActivation(false);
   LogCapture log;
-  // The master's arena calls "Hit" as it starts; calls and a new object follow straight away,
-  // all sent while the other client has barely begun to load.
+
+  // The master's arena calls "Hit" as it starts; more calls and a new object follow at once.
   master.service->LoadLevel("Arena");
   ASSERT_TRUE(StepUntil([&] { return Loaded(master); }));
   master.View("Exchanger").RPC("Move", {Vector3{1, 2, 3}});
   ASSERT_NE(master.service->InstantiateSceneObject("Pickup", Vector3{}, Quaternion::identity()), nullptr);
   master.ViewById(100)->RPC("Hit", {5});
+  ASSERT_TRUE(StepWithRaw(witness, [&] { return witness.calls.size() == 3; }));
+  StepFrames(5);
+  ASSERT_EQ(other.Find("Exchanger"), nullptr) << "the arena loaded before the test let it";
 
+  before->SetAllowSceneActivation(true);
   ASSERT_TRUE(StepUntil([&] {
     const Object* exchanger = other.Find("Exchanger");
     return exchanger && exchanger->GetComponent<CallRecorder>()->calls.size() == 2 && other.ViewById(100) &&

@@ -61,6 +61,16 @@ struct Peer {
   }
 };
 
+// A client of the room that is not the game: it sends what the game would not, and sees what the
+// server relays.
+class RawClient : public net::RoomClientListener {
+ public:
+  void OnCall(const wire::CallFrom& call) override { calls.push_back(call.method); }
+
+  net::RoomClient client{*this};
+  std::vector<std::string> calls;
+};
+
 // Copies of the game in one process that meet through a room server started in it, on a port of
 // its own so that test runs in parallel never collide. Network events take real time: the worlds
 // are stepped together until what a test waits for has happened, or ten seconds have passed.
@@ -143,6 +153,25 @@ class RoomWorldsTest : public ::testing::Test {
     master.service->LoadLevel("Arena");
     ASSERT_TRUE(StepUntil([&] { return Loaded(master) && Loaded(other); })) << Events();
   }
+  // A raw client in the room the peers are in, which must have a free place.
+  void JoinRaw(RawClient& raw, const Peer& inRoom) {
+    net::RoomClientSettings settings;
+    settings.port = server->port();
+    settings.appId = GROMBOLT_ROOMS_APP_ID;
+    settings.gameVersion = "1.1.0";
+    raw.client.Connect(settings);
+    ASSERT_TRUE(StepWithRaw(raw, [&] { return raw.client.state() == net::ClientState::ConnectedToMaster; }));
+    raw.client.JoinRandom();
+    const int before = inRoom.service->playerCount();
+    ASSERT_TRUE(StepWithRaw(raw, [&] { return inRoom.service->playerCount() == before + 1; })) << Events();
+  }
+  bool StepWithRaw(RawClient& raw, const std::function<bool()>& done) {
+    return StepUntil([&] {
+      raw.client.Service();
+      return done();
+    });
+  }
+
   static bool Loaded(const Peer& peer) {
     const Object* exchanger = peer.Find("Exchanger");
     return exchanger && exchanger->GetComponent<CallRecorder>()->started;
