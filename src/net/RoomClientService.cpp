@@ -47,8 +47,8 @@ std::string PlayerName(wire::PlayerNumber player) { return "player " + std::to_s
 RoomClientService::RoomClientService(World& world, RoomServiceSettings settings)
     : world_(world),
       settings_(std::move(settings)),
-      client_(*this),
       localServer_(settings_.localPort, settings_.probeSeconds, settings_.timeoutSeconds),
+      client_(*this),
       streamInterval_(1.0f / kDefaultSerializationRate) {
   if (settings_.appId.empty()) settings_.appId = GROMBOLT_ROOMS_APP_ID;
   LiveServices().push_back(this);

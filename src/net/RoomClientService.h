@@ -135,8 +135,9 @@ class RoomClientService : public room::RoomService, private RoomClientListener {
   World& world_;
   RoomServiceSettings settings_;
   std::string gameVersion_;
-  RoomClient client_;
+  // Before the client, which goes first and leaves a server started here while it still runs.
   LocalServerFinder localServer_;
+  RoomClient client_;
   bool findingLocalServer_ = false;
   bool localAttemptFailed_ = false;
   std::string localFailure_;

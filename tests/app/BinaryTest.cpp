@@ -152,6 +152,8 @@ TEST_F(BinaryTest, OptionErrorsNameTheOptionOnce) {
       {"--window 12", "--window"},
       {"--content /nonexistent", "--content"},
       {"--scene Nowhere" + Data(), "--scene"},
+      {"--room-server localhost", "--room-server"},
+      {"--room-server rooms.example.org:65536", "--room-server"},
   };
   for (const Case& c : cases) {
     RunResult run = Grombolt(c.arguments);

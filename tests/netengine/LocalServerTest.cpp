@@ -42,6 +42,28 @@ TEST_F(LocalServerTest, TheFirstCopyStartsAServerInsideItselfAndTheSecondFindsIt
   EXPECT_EQ(second.service->players().size(), 2u);
 }
 
+TEST_F(LocalServerTest, APortSomethingElseHoldsSendsBothCopiesToTheNextOne) {
+  net::RoomServiceSettings settings;
+  settings.localPort = FreeUdpPort();
+  settings.probeSeconds = 0.3f;
+  // Something that is not a room server holds the first port and never answers.
+  const int squatter = ::socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_ANY);
+  address.sin_port = htons(settings.localPort);
+  ASSERT_EQ(::bind(squatter, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  Peer& first = AddPeer(settings);
+  Peer& second = AddPeer(settings);
+  LogCapture log;
+  MeetInRoom(first, second);
+  ::close(squatter);
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string next = std::to_string(settings.localPort + 1);
+  EXPECT_TRUE(log.Contains("listening on all interfaces at port " + next)) << "the first copy did not move on";
+  EXPECT_TRUE(log.Contains("using the room server on this machine at 127.0.0.1:" + next));
+}
+
 TEST_F(LocalServerTest, AStoredServerThatIsNotHostAndPortFailsTheConnectionAndSaysWhy) {
   Peer& peer = AddPeer();
   peer.world->prefs().SetString("roomServer", "localhost");
