@@ -177,18 +177,16 @@ TEST_F(RoomServiceTest, OwnershipMovesAtOnceLocallyAndReachesTheOtherBeforeLater
   ASSERT_FALSE(HasFatalFailure());
 
   // The master hands the tank to player 2 and then calls: the call finds player 2 owning it.
+  CallRecorder& received = other.Get<CallRecorder>("Exchanger");
+  ASSERT_TRUE(StepUntil([&] { return received.calls.size() == 1; }));
+  received.watched = &other.View("Tank");
   room::NetworkView& tank = master.View("Tank");
   tank.TransferOwnership(2);
   EXPECT_FALSE(tank.IsMine());
   EXPECT_EQ(tank.ownerNumber(), 2);
   master.View("Exchanger").RPC("Hit", {1});
-  bool ownedAtCall = false;
-  CallRecorder& received = other.Get<CallRecorder>("Exchanger");
-  ASSERT_TRUE(StepUntil([&] {
-    if (received.calls.size() == 2 && !ownedAtCall) ownedAtCall = other.View("Tank").IsMine();
-    return received.calls.size() == 2;
-  }));
-  EXPECT_TRUE(ownedAtCall);
+  ASSERT_TRUE(StepUntil([&] { return received.calls.size() == 2; }));
+  EXPECT_EQ(received.ownedWatchedAtCalls, std::vector<bool>{true});
 
   // A pickup, the master's for the room, is taken by the other player for itself.
   Object* pickup = master.service->InstantiateSceneObject("Pickup", Vector3{}, Quaternion::identity());
