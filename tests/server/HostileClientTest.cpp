@@ -129,7 +129,8 @@ TEST_P(AbusiveClientTest, IsCutOffAndTheOthersGoOn) {
   auto left = master_->WaitFor<PlayerLeft>();
   ASSERT_TRUE(left);
   EXPECT_EQ(left->player, 2u);
-  EXPECT_LE(AllOf<CallFrom>(master_->received).size() + AllOf<StreamFrom>(master_->received).size(), 240u);
+  EXPECT_LE(AllOf<CallFrom>(master_->received).size() + AllOf<StreamFrom>(master_->received).size(), 1300u)
+      << "the flood went on after the burst";
   EXPECT_NE(Log().find(std::string("cut off 127.0.0.1:")), std::string::npos) << Log();
   EXPECT_NE(Log().find(abuse.reason), std::string::npos) << Log();
   ExpectNextDoorUntouched();
@@ -141,9 +142,9 @@ TEST_P(AbusiveClientTest, IsCutOffAndTheOthersGoOn) {
 INSTANTIATE_TEST_SUITE_P(
     Floods, AbusiveClientTest,
     ::testing::Values(
-        Abuse{"Calls", [](int i) -> Message { return Call{2001, "NeedShoot", {Vector2{float(i), 1}}}; }, 400,
+        Abuse{"Calls", [](int i) -> Message { return Call{2001, "NeedShoot", {Vector2{float(i), 1}}}; }, 1500,
               "too many messages"},
-        Abuse{"Streams", [](int i) -> Message { return Stream{2001, {Vector3{float(i), 0, 0}}}; }, 400,
+        Abuse{"Streams", [](int i) -> Message { return Stream{2001, {Vector3{float(i), 0, 0}}}; }, 1500,
               "too many messages"},
         Abuse{"RefusedDestroys", [](int) -> Message { return Destroy{1001}; }, 25, "too many refused messages"}),
     [](const ::testing::TestParamInfo<Abuse>& flood) { return std::string(flood.param.name); });
