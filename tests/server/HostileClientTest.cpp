@@ -117,11 +117,17 @@ struct Abuse {
   const char* reason;
 };
 
+void PrintTo(const Abuse& abuse, std::ostream* out) { *out << abuse.name; }
+
 class AbusiveClientTest : public HostileClientTest, public ::testing::WithParamInterface<Abuse> {};
 
 TEST_P(AbusiveClientTest, IsCutOffAndTheOthersGoOn) {
   const Abuse& abuse = GetParam();
-  for (int i = 0; i < abuse.count; ++i) hostile_->Send(abuse.message(i));
+  // Unreliable streams may be thinned out on the way, so the flood goes on until the server acts.
+  for (int i = 0; i < abuse.count && AllOf<Refused>(hostile_->received).empty(); ++i) {
+    hostile_->Send(abuse.message(i));
+    if (i % 100 == 99) hostile_->Service(1);
+  }
   auto refused = hostile_->WaitFor<Refused>();
   ASSERT_TRUE(refused);
   EXPECT_EQ(refused->reason, abuse.reason);
@@ -144,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Abuse{"Calls", [](int i) -> Message { return Call{2001, "NeedShoot", {Vector2{float(i), 1}}}; }, 1500,
               "too many messages"},
-        Abuse{"Streams", [](int i) -> Message { return Stream{2001, {Vector3{float(i), 0, 0}}}; }, 1500,
+        Abuse{"Streams", [](int i) -> Message { return Stream{2001, {Vector3{float(i), 0, 0}}}; }, 50'000,
               "too many messages"},
         Abuse{"RefusedDestroys", [](int) -> Message { return Destroy{1001}; }, 25, "too many refused messages"}),
     [](const ::testing::TestParamInfo<Abuse>& flood) { return std::string(flood.param.name); });
