@@ -4,7 +4,7 @@
 GROMBOLT_PACKAGES=(
   cmake g++ make
   nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libbullet-dev librecast-dev libenet-dev libcurl4-openssl-dev
+  libbullet-dev librecast-dev libenet-dev libhiredis-dev libcurl4-openssl-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev libasound2-dev libepoxy-dev libstb-dev fonts-dejavu-core
   xvfb xauth
 )

@@ -352,6 +352,8 @@ DecodeResult DecodeKind(std::size_t index, std::span<const std::uint8_t> body, s
 
 MessageKind KindOf(const Message& message) { return kKinds[message.index()].kind; }
 
+const char* KindName(const Message& message) { return kKinds[message.index()].name; }
+
 Channel ChannelOf(const Message& message) {
   return std::holds_alternative<Stream>(message) || std::holds_alternative<StreamFrom>(message) ? Channel::Stream
                                                                                                : Channel::Reliable;

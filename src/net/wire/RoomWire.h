@@ -162,7 +162,7 @@ struct Refused {
 };
 // Go on at another server: join `room` there, or create a room when it is empty.
 struct Redirect {
-  std::string host;
+  std::string host;  // empty: the host the client is connected to now (another worker's port)
   std::uint16_t port = 0;
   std::string room;
   std::uint8_t maxPlayers = 2;
@@ -229,6 +229,8 @@ using Message = std::variant<Hello, JoinRandom, JoinRoom, CreateRoom, LeaveRoom,
                              CallFrom, StreamFrom, Created, Destroyed, OwnerChanged>;
 
 MessageKind KindOf(const Message& message);
+// The kind's name as it stands in this header ("Call", "JoinedRoom" …), for logs and errors.
+const char* KindName(const Message& message);
 // The channel a message travels on: StreamFrom and Stream on Channel::Stream, all else reliable.
 Channel ChannelOf(const Message& message);
 
