@@ -9,8 +9,10 @@
 namespace grombolt::rooms {
 
 struct BudgetLimits {
-  double messagesPerSecond = 120;  // sustained, streams included
-  double burst = 240;
+  // Streams included: a master streams every enemy it owns 30 times a second, so a fair client may
+  // send a few hundred messages a second in a busy arena.
+  double messagesPerSecond = 600;  // sustained
+  double burst = 1200;
   std::size_t refusals = 20;  // this many refused messages ...
   std::chrono::milliseconds refusalWindow{10'000};  // ... within this long
 };

@@ -9,11 +9,6 @@ namespace {
 // is refused with a reason; anything beyond this ENet drops on its own.
 constexpr std::size_t kMaxPacketBytes = 16 * 1024;
 
-template <class... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
-
 bool IsRoomMessage(const wire::Message& message) {
   return std::holds_alternative<wire::SetRoomFlags>(message) || std::holds_alternative<wire::LoadLevel>(message) ||
          std::holds_alternative<wire::Call>(message) || std::holds_alternative<wire::Stream>(message) ||
@@ -100,34 +95,25 @@ void Worker::OnReceive(Connection& connection, const ENetPacket& packet) {
 }
 
 void Worker::Dispatch(Connection& connection, const wire::Message& message) {
-  const char* kind = wire::KindName(message);
-  if (!connection.welcomed && !std::holds_alternative<wire::Hello>(message)) {
-    Refuse(connection, std::string(kind) + " before Hello");
-  } else if (IsRoomMessage(message)) {
-    if (connection.room) {
-      OnRoomMessage(connection, message);
-    } else {
-      Refuse(connection, std::string(kind) + " outside a room");
-    }
-  } else if (connection.room && !std::holds_alternative<wire::LeaveRoom>(message)) {
-    Refuse(connection, std::string(kind) + " while in a room");
-  } else {
-    std::visit(Overloaded{
-                   [&](const wire::Hello& m) {
-                     if (connection.welcomed) return Refuse(connection, "a second Hello");
-                     OnHello(connection, m);
-                   },
-                   [&](const wire::JoinRandom&) { OnJoinRandom(connection); },
-                   [&](const wire::JoinRoom& m) { OnJoinRoom(connection, m); },
-                   [&](const wire::CreateRoom& m) { OnCreateRoom(connection, m); },
-                   [&](const wire::LeaveRoom&) {
-                     if (!connection.room) return Refuse(connection, "LeaveRoom outside a room");
-                     LeaveRoom(connection);
-                   },
-                   [&](const auto&) { Refuse(connection, std::string(kind) + " is the server's to send"); },
-               },
-               message);
+  std::string kind = wire::KindName(message);
+  if (!connection.welcomed && !std::holds_alternative<wire::Hello>(message)) return Refuse(connection, kind + " before Hello");
+  if (wire::KindOf(message) >= wire::MessageKind::Welcome) return Refuse(connection, kind + " is the server's to send");
+  if (auto* hello = std::get_if<wire::Hello>(&message)) {
+    if (connection.welcomed) return Refuse(connection, "a second Hello");
+    return OnHello(connection, *hello);
   }
+  if (IsRoomMessage(message)) {
+    if (!connection.room) return Refuse(connection, kind + " outside a room");
+    return OnRoomMessage(connection, message);
+  }
+  if (std::holds_alternative<wire::LeaveRoom>(message)) {
+    if (!connection.room) return Refuse(connection, "LeaveRoom outside a room");
+    return LeaveRoom(connection);
+  }
+  if (connection.room) return Refuse(connection, kind + " while in a room");
+  if (std::holds_alternative<wire::JoinRandom>(message)) return OnJoinRandom(connection);
+  if (auto* join = std::get_if<wire::JoinRoom>(&message)) return OnJoinRoom(connection, *join);
+  OnCreateRoom(connection, std::get<wire::CreateRoom>(message));
 }
 
 void Worker::OnHello(Connection& connection, const wire::Hello& hello) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -17,9 +18,10 @@ namespace grombolt::rooms::test {
 class ServerFixture : public ::testing::Test {
  protected:
   void StartServer(int workers = 1) {
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(test.begin(), test.end(), '/', '-');
     logPath_ = std::filesystem::temp_directory_path() /
-               ("grombolt-rooms-test-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".log");
+               ("grombolt-rooms-test-" + std::to_string(::getpid()) + "-" + test + ".log");
     std::filesystem::remove(logPath_);
     ServerSettings settings;
     settings.bind = "127.0.0.1";

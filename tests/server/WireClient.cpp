@@ -63,23 +63,28 @@ void WireClient::Service(int milliseconds) {
   while (std::chrono::steady_clock::now() < until) Pump(1);
 }
 
+std::optional<wire::Message> WireClient::WaitForMatchmaking() {
+  std::optional<wire::Message> answer;
+  Until([&] {
+    taken_.resize(received.size());
+    for (std::size_t i = 0; i < received.size() && !answer; ++i) {
+      const wire::Message& message = received[i];
+      if (!taken_[i] && (std::holds_alternative<wire::JoinedRoom>(message) ||
+                         std::holds_alternative<wire::JoinRandomFailed>(message) ||
+                         std::holds_alternative<wire::Redirect>(message))) {
+        taken_[i] = true;
+        answer = message;
+      }
+    }
+    return answer.has_value();
+  });
+  return answer;
+}
+
 std::optional<wire::JoinedRoom> WireClient::EnterAnyRoom() {
   Send(wire::JoinRandom{});
   for (int hops = 0; hops < 3; ++hops) {
-    std::optional<wire::Message> answer;
-    Until([&] {
-      taken_.resize(received.size());
-      for (std::size_t i = 0; i < received.size() && !answer; ++i) {
-        const wire::Message& message = received[i];
-        if (!taken_[i] && (std::holds_alternative<wire::JoinedRoom>(message) ||
-                           std::holds_alternative<wire::JoinRandomFailed>(message) ||
-                           std::holds_alternative<wire::Redirect>(message))) {
-          taken_[i] = true;
-          answer = message;
-        }
-      }
-      return answer.has_value();
-    });
+    std::optional<wire::Message> answer = WaitForMatchmaking();
     if (!answer) return std::nullopt;
     if (auto* joined = std::get_if<wire::JoinedRoom>(&*answer)) return *joined;
     if (std::holds_alternative<wire::JoinRandomFailed>(*answer)) {

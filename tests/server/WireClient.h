@@ -52,6 +52,8 @@ class WireClient {
   // Lets the link run for a moment without waiting for anything.
   void Service(int milliseconds);
 
+  // The next answer to a matchmaking request: JoinedRoom, JoinRandomFailed or Redirect.
+  std::optional<wire::Message> WaitForMatchmaking();
   // A room to be in: JoinRandom, following a Redirect once, else CreateRoom.
   std::optional<wire::JoinedRoom> EnterAnyRoom();
 
