@@ -71,7 +71,7 @@ bool RoomNetwork::Connect(const std::string& host, std::uint16_t port, std::opti
   enet_peer_timeout(peer, 0, timeout, timeout);
   // Pings keep a quiet link acknowledged, so a dead one is noticed within the time-out.
   enet_peer_ping_interval(peer, std::min<std::uint32_t>(ENET_PEER_PING_INTERVAL, timeout / 4));
-  connection_ = Connection{peer, address, Phase::Handshake,
+  connection_ = Connection{peer, host, address, Phase::Handshake,
                            Clock::now() + std::chrono::milliseconds(timeout), std::move(join)};
   return true;
 }
@@ -144,8 +144,9 @@ void RoomNetwork::Receive(const wire::Message& message) {
 void RoomNetwork::Redirect(const wire::Redirect& redirect) {
   wire::Message join = wire::JoinRoom{redirect.room};
   if (redirect.room.empty()) join = wire::CreateRoom{redirect.maxPlayers, matchmaking_.visible, matchmaking_.open};
+  const std::string host = redirect.host.empty() ? connection_->host : redirect.host;
   LetGo();
-  Connect(redirect.host.empty() ? settings_.host : redirect.host, redirect.port, std::move(join));
+  Connect(host, redirect.port, std::move(join));
 }
 
 void RoomNetwork::Fail(const std::string& reason) {

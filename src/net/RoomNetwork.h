@@ -51,6 +51,7 @@ class RoomNetwork {
   enum class Phase { Handshake, Greeting, Ready };
   struct Connection {
     _ENetPeer* peer = nullptr;
+    std::string host;     // as asked for: a redirect with no host of its own means this one
     std::string address;  // HOST:PORT, for the reasons
     Phase phase = Phase::Handshake;
     Clock::time_point deadline;  // for a Welcome

@@ -6,10 +6,10 @@
 
 namespace grombolt::net::test {
 
-FakeRoomServer::FakeRoomServer() {
+FakeRoomServer::FakeRoomServer(const char* host) {
   if (enet_initialize() != 0) throw std::runtime_error("ENet did not start");
   ENetAddress address{};
-  enet_address_set_host(&address, "127.0.0.1");
+  enet_address_set_host(&address, host);
   address.port = 0;
   host_ = enet_host_create(&address, 8, wire::kChannelCount, 0, 0);
   if (!host_) throw std::runtime_error("the fake server could not listen");

@@ -1,7 +1,7 @@
 #pragma once
 
-// A room server reduced to what a client test needs to see and say: it listens on a free loopback
-// port, records what each client sends and answers only what the test tells it to. Pumped on the
+// A room server reduced to what a client test needs to see and say: it listens on a free port of a
+// loopback address, records what each client sends and answers only what the test tells it to. Pumped on the
 // test's own thread.
 
 #include <cstdint>
@@ -16,7 +16,7 @@ namespace grombolt::net::test {
 
 class FakeRoomServer {
  public:
-  FakeRoomServer();
+  explicit FakeRoomServer(const char* host = "127.0.0.1");
   ~FakeRoomServer();
   FakeRoomServer(const FakeRoomServer&) = delete;
   FakeRoomServer& operator=(const FakeRoomServer&) = delete;

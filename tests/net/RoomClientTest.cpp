@@ -5,19 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "EventPrinter.h"
 #include "FakeRoomServer.h"
+#include "PollUntil.h"
 
 namespace grombolt::net {
 namespace {
 
 using test::FakeRoomServer;
-using namespace std::chrono_literals;
 
 class RoomClientTest : public ::testing::Test {
  protected:
@@ -37,16 +36,14 @@ class RoomClientTest : public ::testing::Test {
     return settings;
   }
 
-  // Pumps both ends until `done` or ten seconds, which no working case comes near.
   bool Until(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (std::chrono::steady_clock::now() < deadline) {
-      server.Pump();
-      other.Pump();
-      client.Service();
-      if (done()) return true;
-    }
-    return false;
+    return test::PollUntil(
+        [&] {
+          server.Pump();
+          other.Pump();
+          client.Service();
+        },
+        done);
   }
   bool UntilLine(const std::string& line) {
     const bool seen = Until([&] { return std::find(lines.begin(), lines.end(), line) != lines.end(); });
@@ -167,6 +164,22 @@ TEST_F(RoomClientTest, ARedirectWithNoRoomCreatesOneAsTheClientAskedFor) {
   EXPECT_EQ(create->maxPlayers, 4);
   EXPECT_FALSE(create->visible);
   EXPECT_TRUE(create->open);
+}
+
+// A server's own workers redirect with no host: the client stays on the host it was sent to.
+TEST_F(RoomClientTest, ARedirectWithNoHostStaysOnTheHostOfTheServerThatSentIt) {
+  FakeRoomServer worker("127.0.0.2");
+  FakeRoomServer far("127.0.0.2");
+  Connect();
+  client.JoinRandom();
+  ASSERT_TRUE(Until([&] { return server.received.size() == 2; }));
+  server.Send(wire::Redirect{"127.0.0.2", far.port(), "", 2});
+  ASSERT_TRUE(Until([&] { far.Pump(); return far.received.size() == 2; }));
+  far.Send(wire::Redirect{"", worker.port(), "", 2});
+  ASSERT_TRUE(Until([&] { far.Pump(), worker.Pump(); return worker.received.size() == 2; }));
+  EXPECT_TRUE(std::holds_alternative<wire::CreateRoom>(worker.received[1]));
+  client.Disconnect();
+  Until([&] { worker.Pump(); return worker.idle(); });
 }
 
 TEST_F(RoomClientTest, ARedirectToNobodyFailsTheConnecting) {

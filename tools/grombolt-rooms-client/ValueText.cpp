@@ -21,15 +21,15 @@ std::optional<Number> ParseNumber(std::string_view text) {
 // "1,2,3" as exactly `count` floats.
 std::optional<std::vector<float>> ParseFloats(std::string_view text, std::size_t count) {
   std::vector<float> floats;
-  while (floats.size() < count) {
+  for (;;) {
     const std::size_t comma = text.find(',');
     const auto number = ParseNumber<float>(text.substr(0, comma));
-    if (!number) return std::nullopt;
+    if (!number || floats.size() == count) return std::nullopt;
     floats.push_back(*number);
     if (comma == std::string_view::npos) break;
     text.remove_prefix(comma + 1);
   }
-  if (floats.size() != count || text.find(',') != std::string_view::npos) return std::nullopt;
+  if (floats.size() != count) return std::nullopt;
   return floats;
 }
 
