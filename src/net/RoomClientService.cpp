@@ -40,6 +40,10 @@ std::string ViewName(const room::NetworkView& view) {
   return "view " + std::to_string(view.viewId()) + " (" + view.object().path() + ")";
 }
 
+std::string ServerLogFile(const World& world) {
+  return world.dataFolder().empty() ? std::string() : (world.dataFolder() / "room-server.log").string();
+}
+
 std::string PlayerName(wire::PlayerNumber player) { return "player " + std::to_string(player); }
 
 }  // namespace
@@ -47,7 +51,7 @@ std::string PlayerName(wire::PlayerNumber player) { return "player " + std::to_s
 RoomClientService::RoomClientService(World& world, RoomServiceSettings settings)
     : world_(world),
       settings_(std::move(settings)),
-      localServer_(settings_.localPort, settings_.probeSeconds, settings_.timeoutSeconds),
+      localServer_(settings_.localPort, settings_.probeSeconds, settings_.timeoutSeconds, ServerLogFile(world)),
       client_(*this),
       streamInterval_(1.0f / kDefaultSerializationRate) {
   if (settings_.appId.empty()) settings_.appId = GROMBOLT_ROOMS_APP_ID;

@@ -131,7 +131,8 @@ class RoomService : public EngineSystem {
   };
   [[nodiscard]] Listening Listen(RoomCallbacks& callbacks);
 
-  // Times per second that calls are sent and that views stream their state.
+  // Times per second that views stream their state. Calls, creations and transfers leave as they are
+  // made, whatever the send rate, which keeps one sender's messages in order.
   virtual void SetSendRate(int perSecond) = 0;
   virtual void SetSerializationRate(int perSecond) = 0;
   // When on, a level the master loads for the room is loaded by every client of the room.

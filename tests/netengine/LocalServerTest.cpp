@@ -4,6 +4,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "RoomWorlds.h"
 #include "engine/Log.h"
 
@@ -31,15 +35,24 @@ TEST_F(LocalServerTest, TheFirstCopyStartsAServerInsideItselfAndTheSecondFindsIt
   settings.localPort = FreeUdpPort();
   settings.probeSeconds = 0.5f;
   const std::string port = std::to_string(settings.localPort);
-  Peer& first = AddPeer(settings);
+  const std::filesystem::path data = std::filesystem::temp_directory_path() / ("grombolt-netengine-" + port);
+  std::filesystem::create_directories(data);
+  Peer& first = AddPeer(settings, data);
   Peer& second = AddPeer(settings);
   LogCapture log;
   MeetInRoom(first, second);
   ASSERT_FALSE(HasFatalFailure());
+  const std::filesystem::path serverLog = data / "room-server.log";
   EXPECT_TRUE(log.Contains("Room service: no room server answered on this machine; using the one started inside the game, "
-                           "listening on all interfaces at port " + port));
+                           "listening on all interfaces at port " + port + ", its log in " + serverLog.string()));
+  std::ifstream logged(serverLog);
+  const std::string text((std::istreambuf_iterator<char>(logged)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("room server inside the game up with 1 workers on UDP ports " + port), std::string::npos) << text;
+
   EXPECT_TRUE(log.Contains("Room service: using the room server on this machine at 127.0.0.1:" + port));
   EXPECT_EQ(second.service->players().size(), 2u);
+  peers.clear();
+  std::filesystem::remove_all(data);
 }
 
 TEST_F(LocalServerTest, APortSomethingElseHoldsSendsBothCopiesToTheNextOne) {
