@@ -165,9 +165,18 @@ void RoomClientService::TryNextLocalServer() {
   Notify([&](room::RoomCallbacks& c) { c.OnFailedToConnect(error); });
 }
 
-void RoomClientService::JoinRandomRoom() { client_.JoinRandom(); }
+bool RoomClientService::ReadyForMatchmaking(const char* operation) const {
+  if (state() == room::ClientState::ConnectedToMaster) return true;
+  Log::Warning(std::string("Room service: ") + operation + " needs a connection to the server and no room; ignored");
+  return false;
+}
+
+void RoomClientService::JoinRandomRoom() {
+  if (ReadyForMatchmaking("JoinRandomRoom")) client_.JoinRandom();
+}
 
 void RoomClientService::CreateRoom(int maxPlayers) {
+  if (!ReadyForMatchmaking("CreateRoom")) return;
   const int limit = std::clamp(maxPlayers, 1, static_cast<int>(wire::kMaxPlayers));
   if (limit != maxPlayers) Log::Warning("Room service: a room of " + std::to_string(maxPlayers) + " players holds " + std::to_string(limit));
   client_.CreateRoom(static_cast<std::uint8_t>(limit));

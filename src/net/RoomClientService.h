@@ -99,6 +99,7 @@ class RoomClientService : public room::RoomService, private RoomClientListener {
   void Connect(const ServerAddress& address, float timeoutSeconds);
   void TryNextLocalServer();
   std::optional<ServerAddress> ConfiguredServer(std::string& error) const;
+  bool ReadyForMatchmaking(const char* operation) const;
 
   // Runs `message` now, or once the level that is loading exists.
   void Deliver(std::function<void()> message);

@@ -1,4 +1,4 @@
-// With no room server configured, copies of the game on one machine still meet.
+// The room service with no room server configured, or before it has connected.
 
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "RoomWorlds.h"
+#include "engine/ContentError.h"
 #include "engine/Log.h"
 
 namespace grombolt::test {
@@ -29,6 +30,7 @@ std::uint16_t FreeUdpPort() {
 }
 
 using LocalServerTest = RoomWorldsTest;
+using UnconnectedServiceTest = RoomWorldsTest;
 
 TEST_F(LocalServerTest, TheFirstCopyStartsAServerInsideItselfAndTheSecondFindsIt) {
   net::RoomServiceSettings settings;
@@ -77,7 +79,7 @@ TEST_F(LocalServerTest, APortSomethingElseHoldsSendsBothCopiesToTheNextOne) {
   EXPECT_TRUE(log.Contains("using the room server on this machine at 127.0.0.1:" + next));
 }
 
-TEST_F(LocalServerTest, AStoredServerThatIsNotHostAndPortFailsTheConnectionAndSaysWhy) {
+TEST_F(UnconnectedServiceTest, AStoredServerThatIsNotHostAndPortFailsTheConnectionAndSaysWhy) {
   Peer& peer = AddPeer();
   peer.world->prefs().SetString("roomServer", "localhost");
   LogCapture log;
@@ -88,6 +90,27 @@ TEST_F(LocalServerTest, AStoredServerThatIsNotHostAndPortFailsTheConnectionAndSa
                                                        "\"localhost\" is not HOST:PORT"});
   EXPECT_TRUE(log.Contains("[error] Room service: the stored setting \"roomServer\""));
   EXPECT_EQ(peer.service->state(), room::ClientState::Disconnected);
+}
+
+TEST_F(UnconnectedServiceTest, ViewsAuthoredInALevelKeepTheirIdsUniqueAndBelowTheRuntimeRange) {
+  Peer& peer = AddPeer();
+  {
+    LogCapture log;
+    peer.world->scenes().LoadNow("SameViewTwice");
+    EXPECT_TRUE(log.Contains("Room service: Second has the authoredId 5 of view 5 (First); it is not networked"));
+    EXPECT_EQ(peer.ViewById(5), &peer.View("First"));
+  }
+  try {
+    peer.world->scenes().LoadNow("ViewOutOfRange");
+    ADD_FAILURE() << "an authored id of 100 was taken";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(e.objectPath(), "Spawner");
+    EXPECT_EQ(e.field(), "authoredId");
+  }
+  // Matchmaking before the connection is refused aloud rather than left waiting.
+  LogCapture log;
+  peer.service->JoinRandomRoom();
+  EXPECT_TRUE(log.Contains("JoinRandomRoom needs a connection to the server and no room; ignored"));
 }
 
 TEST(ServerAddressTest, ReadsHostAndPortAndSaysWhatIsWrongWithEverythingElse) {
