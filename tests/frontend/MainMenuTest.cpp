@@ -297,6 +297,7 @@ TEST_F(MainMenuTest, BackFromEveryPanelAndTheSettingsByKeyboardOrGamepad) {
     EXPECT_TRUE(Shown("HERO"));
     EXPECT_FALSE(world().quitRequested()) << "the back press also quit";
     EXPECT_TRUE(StepUntilShowing({"MainMenu"}, 1)) << Loaded();
+    world().prefs().DeleteKey("needShowOAA");  // the next launch would open on the app's own ad
   }
 }
 

@@ -114,6 +114,26 @@ TEST_F(DesktopAdsTest, AnInterstitialStaysUntilClosedByPointerKeyboardOrGamepad)
   }
 }
 
+// The app shows its own app-open ad: from the second request on, over the screen until closed,
+// and nothing of it reaches the game's callbacks.
+TEST_F(DesktopAdsTest, TheAppOpenAdShowsFromTheSecondRequestUntilClosed) {
+  LaunchWithAds();
+  ASSERT_EQ(world().prefs().GetInt("needShowOAA", 0), 1) << "the splash's request after install is skipped";
+  EXPECT_FALSE(Shown(kFullScreen));
+
+  ads().ShowAppOpenAds();
+  Step();
+  ASSERT_TRUE(Shown(kFullScreen));
+  StepSeconds(DesktopAds::kVideoSeconds * 2);
+  EXPECT_TRUE(Shown(kFullScreen)) << "it waits for the player";
+  Close();
+  EXPECT_FALSE(Shown(kFullScreen));
+  EXPECT_TRUE(heard.empty());
+
+  ShowInterstitial();
+  EXPECT_TRUE(Shown(kFullScreen)) << "the closed app-open ad leaves the screen free";
+}
+
 TEST_F(DesktopAdsTest, TheBannerStripShowsWhileAskedForAndHidesWhenHidden) {
   LaunchWithAds();
   ads().BlockAds(0);

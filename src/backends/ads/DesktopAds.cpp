@@ -124,7 +124,17 @@ void DesktopAds::RefreshBanner() {
   }
 }
 
-void DesktopAds::RequestAppOpenAd() { Log::Info("App-open ad requested"); }
+void DesktopAds::RequestAppOpenAd() {
+  if (running_) {
+    Log::Info("App-open ad skipped: another ad is on the screen");
+  } else if (std::uniform_real_distribution<float>(0, 1)(random_) < settings_.failRate) {
+    Log::Info(std::string("App-open ad: no fill for ") + GROMBOLT_AD_APP_OPEN_ID);
+  } else if (screen_.ShowFullScreen(GROMBOLT_AD_APP_OPEN_ID)) {
+    Log::Info(std::string("Showing the app-open ad: ") + GROMBOLT_AD_APP_OPEN_ID);
+    running_ = Running{std::nullopt};
+    CountDown(*running_, 0);
+  }
+}
 
 void DesktopAds::LateFrame() {
   if (!running_) return;
@@ -142,15 +152,15 @@ void DesktopAds::CountDown(Running& running, float seconds) {
   if (running.rewarded) return;
   running.rewarded = true;
   screen_.SetCountdown("Reward earned");
-  if (Unit* unit = Find(running.kind)) Deliver(unit->notifications.rewardEarned);
+  if (Unit* unit = Find(AdKind::RewardedVideo)) Deliver(unit->notifications.rewardEarned);
 }
 
 void DesktopAds::CloseFullScreen() {
   if (!running_) return;
-  const AdKind kind = running_->kind;
+  const std::optional<AdKind> kind = running_->kind;
   running_.reset();
   screen_.HideFullScreen();
-  if (Unit* unit = Find(kind)) Deliver(unit->notifications.closed);
+  if (Unit* unit = kind ? Find(*kind) : nullptr) Deliver(unit->notifications.closed);
 }
 
 }  // namespace grombolt

@@ -16,6 +16,7 @@ namespace grombolt {
 // while it is shown and loaded; an interstitial covers the screen until the player closes it; a
 // rewarded video does too, and grants its reward only once its countdown has run out — closed
 // earlier it earns nothing. The countdown runs in real time, so a paused game still sees it end.
+// An app-open ad loads (or fails, at the same rate) and covers the screen until closed.
 // Every notification comes on the main thread, in a later frame.
 class DesktopAds : public Ads {
  public:
@@ -52,9 +53,9 @@ class DesktopAds : public Ads {
     bool loaded = false;
     bool shown = false;  // banners: asked to show
   };
-  // The full-screen ad on screen.
+  // The full-screen ad on screen; no kind for the app's own app-open ad, which tells the game nothing.
   struct Running {
-    AdKind kind;
+    std::optional<AdKind> kind;
     float secondsLeft = kVideoSeconds;
     bool rewarded = false;
   };
