@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "backends/ads/DesktopAds.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/ContentError.h"
 #include "engine/DataFolder.h"
@@ -52,6 +53,16 @@ std::string CheckFrameCount(const std::string& text) {
   return {};
 }
 
+// A share from 0 to 1, such as 0.25.
+std::string CheckShare(const std::string& text) {
+  float share = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), share);
+  if (error != std::errc() || end != text.data() + text.size() || !(share >= 0 && share <= 1)) {
+    return "expected a number from 0 to 1, got " + text;
+  }
+  return {};
+}
+
 // "1280x720" into its two numbers; an error message when it is not that shape.
 std::string ReadWindowSize(const std::string& text, LaunchOptions& options) {
   int width = 0;
@@ -89,6 +100,8 @@ std::optional<LaunchOptions> ParseCommandLine(int argc, char** argv, const std::
   cli.add_flag("--offline", options.offline, "Run as on a device without a network (co-op and videos say so)");
   cli.add_option("--quality", options.quality, "Start at this quality level, 0 (lowest) to 5")
       ->check(CLI::Range(0, Quality::kLevels - 1));
+  cli.add_option("--ads-fail-rate", options.adsFailRate, "Make this share of ad loads fail, 0 (none) to 1 (all)")
+      ->check(CheckShare);
   try {
     cli.parse(argc, argv);
     if (options.screenshot && (!options.frames || options.headless)) {
@@ -204,6 +217,7 @@ std::unique_ptr<World> Application::MakeWorld() {
   registerKinds_(world->registry());
   Media::Install(*world, MediaOptionsFor());
   if (options_.offline) Network::Of(*world).SetReachability(NetworkReachability::NotReachable);
+  if (options_.adsFailRate) DesktopAds::Install(*world, *options_.adsFailRate);
   // Counted frames repeat exactly, scene loads included.
   if (options_.frames) world->scenes().SetWaitForBackgroundReads(true);
   world->scenes().LoadNow(scene);

@@ -24,6 +24,7 @@ struct LaunchOptions {
   bool autoplay = false;
   bool offline = false;  // the device reports no network
   std::optional<int> quality;  // an engine quality level to start at, 0 to 5
+  std::optional<float> adsFailRate;  // the share of ad loads that fail, 0 to 1, in place of the stored one
 };
 
 }  // namespace grombolt
