@@ -155,6 +155,18 @@ TEST_F(RoomServerTest, StreamsDeliverTheLatestValue) {
   }
 }
 
+TEST_F(RoomServerTest, StreamsThatOvertakeTheirCreateAreDroppedQuietly) {
+  auto master = Creator();
+  auto second = Joiner();
+  // More early updates than the refusals that get a client cut off.
+  for (int i = 0; i < 30; ++i) master->Send(Stream{1001, {std::int32_t{i}}});
+  master->Send(Create{1001, false, "Tank", {}, {}});
+  master->Send(Stream{1001, {std::int32_t{99}}});
+  ASSERT_TRUE(second->WaitFor<StreamFrom>([](const StreamFrom& s) { return std::get<std::int32_t>(s.values[0]) == 99; }));
+  EXPECT_FALSE(master->disconnected);
+  EXPECT_EQ(Log().find("refused"), std::string::npos) << Log();
+}
+
 TEST_F(RoomServerTest, AJoinerGetsTheRoomsLevelAndViews) {
   auto master = Creator(3);
   master->Send(LoadLevel{"CoopArena1"});
