@@ -24,6 +24,7 @@
 #include "media/Media.h"
 #include "media/input/InputScript.h"
 #include "media/render/Quality.h"
+#include "net/RoomClientService.h"
 
 namespace grombolt {
 namespace {
@@ -50,6 +51,11 @@ std::string CheckFrameCount(const std::string& text) {
            ", got " + text;
   }
   return {};
+}
+
+std::string CheckRoomServer(const std::string& text) {
+  std::string error;
+  return net::ServerAddress::Parse(text, error) ? std::string() : error;
 }
 
 // "1280x720" into its two numbers; an error message when it is not that shape.
@@ -89,6 +95,10 @@ std::optional<LaunchOptions> ParseCommandLine(int argc, char** argv, const std::
   cli.add_flag("--offline", options.offline, "Run as on a device without a network (co-op and videos say so)");
   cli.add_option("--quality", options.quality, "Start at this quality level, 0 (lowest) to 5")
       ->check(CLI::Range(0, Quality::kLevels - 1));
+  cli.add_option("--room-server", options.roomServer,
+                 "Room server for co-op, HOST:PORT (default: the stored \"roomServer\", else one on this machine, "
+                 "started inside the game when none answers)")
+      ->check(CheckRoomServer);
   try {
     cli.parse(argc, argv);
     if (options.screenshot && (!options.frames || options.headless)) {
@@ -138,6 +148,14 @@ void PrintComponentKinds(const ComponentRegistry& registry) {
       std::cout << "  " << method.name << "(" << method.arity << " argument(s))\n";
     }
   }
+}
+
+// The room service co-op will find, with the server the command line named.
+void InstallRoomService(World& world, const std::string& server) {
+  net::RoomServiceSettings settings;
+  std::string unused;
+  settings.server = net::ServerAddress::Parse(server, unused);
+  world.AddSystem(std::make_unique<net::RoomClientService>(world, std::move(settings)));
 }
 
 }  // namespace
@@ -204,6 +222,7 @@ std::unique_ptr<World> Application::MakeWorld() {
   registerKinds_(world->registry());
   Media::Install(*world, MediaOptionsFor());
   if (options_.offline) Network::Of(*world).SetReachability(NetworkReachability::NotReachable);
+  if (options_.roomServer) InstallRoomService(*world, *options_.roomServer);
   // Counted frames repeat exactly, scene loads included.
   if (options_.frames) world->scenes().SetWaitForBackgroundReads(true);
   world->scenes().LoadNow(scene);

@@ -10,6 +10,8 @@
 #include "game/services/ServicesComponents.h"
 #include "media/MediaComponents.h"
 #include "physics/PhysicsComponents.h"
+#include "platform/room.h"
+#include "platform/schema.h"
 
 namespace grombolt {
 
@@ -24,6 +26,7 @@ void ComponentCatalog::RegisterAll(ComponentRegistry& registry) {
   RegisterArenaComponents(registry);
   RegisterCoopComponents(registry);
   RegisterServicesComponents(registry);
+  registry.Register<room::NetworkView>("NetworkView");
 }
 
 }  // namespace grombolt

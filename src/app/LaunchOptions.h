@@ -24,6 +24,7 @@ struct LaunchOptions {
   bool autoplay = false;
   bool offline = false;  // the device reports no network
   std::optional<int> quality;  // an engine quality level to start at, 0 to 5
+  std::optional<std::string> roomServer;  // HOST:PORT of the room server co-op uses
 };
 
 }  // namespace grombolt

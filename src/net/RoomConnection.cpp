@@ -1,11 +1,18 @@
-// Until co-op joins a room there is never a connection, so leaving one does nothing.
+// The room service of whichever world the game runs (tests may run several).
 
-#include "platform/room.h"
+#include "net/RoomClientService.h"
 
 namespace grombolt::room {
 
-bool IsConnected() { return false; }
+bool IsConnected() {
+  for (const net::RoomClientService* service : net::RoomClientService::Live()) {
+    if (service->state() != ClientState::Disconnected) return true;
+  }
+  return false;
+}
 
-void Disconnect() {}
+void Disconnect() {
+  for (net::RoomClientService* service : net::RoomClientService::Live()) service->Disconnect();
+}
 
 }  // namespace grombolt::room

@@ -84,8 +84,9 @@ class NetworkView : public Component {
   static void Describe(ComponentKind& kind);
 
   int viewId() const { return viewId_; }
+  // The owning player's number; a scene object's view is the master's. 0 while in no room.
   int ownerNumber() const { return owner_; }
-  // True on the owner's client; a scene object's view is the master's.
+  // True on the owner's client. Out of a room every view is this client's: nobody else can act.
   bool IsMine() const;
   // To every client of the room, the sender included: the sender's copy runs before this returns.
   void RPC(std::string_view method, const Arguments& arguments = {});
@@ -101,6 +102,8 @@ class NetworkView : public Component {
 
   // The room service's own bookkeeping.
   void Assign(int viewId, int owner) { viewId_ = viewId, owner_ = owner; }
+  void Created() override;
+  void Destroyed() override;
 
  private:
   int viewId_ = 0;
@@ -160,6 +163,10 @@ class RoomService : public EngineSystem {
   // For everyone; only the owner may.
   virtual void Destroy(NetworkView& view) = 0;
 
+  // A view came to life (one authored in a level takes its id from there) or ended.
+  virtual void ViewCreated(NetworkView& view) { (void)view; }
+  virtual void ViewDestroyed(const NetworkView& view) { (void)view; }
+
   // What NetworkView's operations go through.
   virtual void SendRPC(NetworkView& view, std::string_view method, const Arguments& arguments) = 0;
   virtual void TransferOwnership(NetworkView& view, int playerNumber) = 0;
@@ -171,8 +178,9 @@ class RoomService : public EngineSystem {
 
 // Marks a component method as remotely callable under `name`, with arguments of the types above
 // (an int parameter also takes a WeaponCode's code; an enum parameter takes a WeaponCode), in the
-// kind's Describe. Calls by any other name, or with other arguments, are dropped and logged with
-// the sender and the method. Defined in platform/roomschema.h, for the .cpp files that describe kinds.
+// kind's Describe. A call goes to the first component of the view's object that marks its name.
+// Calls by any other name, or with other arguments, are dropped and logged with the sender and the
+// method. Defined in platform/roomschema.h, for the .cpp files that describe kinds.
 template <class T, class... Params>
 void RemoteCallable(ComponentKind& kind, std::string name, void (T::*method)(Params...));
 

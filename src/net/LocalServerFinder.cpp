@@ -1,0 +1,75 @@
+#include "net/LocalServerFinder.h"
+
+#include "engine/Log.h"
+#include "server/RoomServer.h"
+
+namespace grombolt::net {
+namespace {
+
+constexpr const char* kThisMachine = "127.0.0.1";
+// The server started here answers on every interface, so that players on the LAN can reach it.
+constexpr const char* kAllInterfaces = "0.0.0.0";
+// A few rooms of two for this machine and the LAN: one ENet host on one port is plenty.
+constexpr std::size_t kEmbeddedClients = 64;
+
+}  // namespace
+
+LocalServerFinder::LocalServerFinder(std::uint16_t firstPort, float probeSeconds, float timeoutSeconds)
+    : firstPort_(firstPort), probeSeconds_(probeSeconds), timeoutSeconds_(timeoutSeconds) {}
+
+LocalServerFinder::~LocalServerFinder() = default;
+
+LocalServerFinder::Attempt LocalServerFinder::Begin() { return started_ ? ConnectToStarted() : Probe(firstPort_); }
+
+std::optional<LocalServerFinder::Attempt> LocalServerFinder::Next(std::string& error) {
+  if (!probing_) {
+    error = "the room server started inside the game on port " + std::to_string(port_) + " did not answer";
+    return std::nullopt;
+  }
+  std::string startError;
+  if (Start(port_, startError)) return ConnectToStarted();
+  Log::Info("Room service: cannot start a room server on port " + std::to_string(port_) + ": " + startError);
+  if (port_ + 1 >= firstPort_ + kPortsToTry || port_ == 0xFFFF) {
+    error = "no room server answered on this machine and none could be started on ports " +
+            std::to_string(firstPort_) + " to " + std::to_string(port_) + " (" + startError + ")";
+    return std::nullopt;
+  }
+  return Probe(static_cast<std::uint16_t>(port_ + 1));
+}
+
+void LocalServerFinder::Connected() const {
+  if (probing_) {
+    Log::Info("Room service: using the room server on this machine at " + std::string(kThisMachine) + ":" +
+              std::to_string(port_));
+  } else {
+    Log::Info("Room service: no room server answered on this machine; using the one started inside the game, "
+              "listening on all interfaces at port " + std::to_string(port_));
+  }
+}
+
+LocalServerFinder::Attempt LocalServerFinder::Probe(std::uint16_t port) {
+  port_ = port;
+  probing_ = true;
+  return {ServerAddress{kThisMachine, port}, probeSeconds_};
+}
+
+LocalServerFinder::Attempt LocalServerFinder::ConnectToStarted() {
+  port_ = started_->port();
+  probing_ = false;
+  return {ServerAddress{kThisMachine, port_}, timeoutSeconds_};
+}
+
+bool LocalServerFinder::Start(std::uint16_t port, std::string& error) {
+  rooms::ServerSettings settings;
+  settings.bind = kAllInterfaces;
+  settings.port = port;
+  settings.maxClients = kEmbeddedClients;
+  settings.workers = 1;
+  settings.name = "inside the game";
+  auto server = std::make_unique<rooms::RoomServer>(settings);
+  if (!server->Start(error)) return false;
+  started_ = std::move(server);
+  return true;
+}
+
+}  // namespace grombolt::net

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "net/ServerAddress.h"
+
+namespace grombolt::net {
+
+// How the room service finds its server. With no `server`, the stored setting "roomServer"
+// ("HOST:PORT") names it; with neither, a server on this machine at `localPort` is used, or one
+// started inside the game when none answers.
+struct RoomServiceSettings {
+  static constexpr std::uint16_t kDefaultPort = 40810;
+
+  std::optional<ServerAddress> server;  // the run option --room-server
+  std::string appId;                    // empty: the build's application id
+  std::uint16_t localPort = kDefaultPort;
+  // How long a server on this machine has to answer before the game starts its own.
+  float probeSeconds = 1;
+  // A server that does not answer, or a link that goes quiet, fails after this.
+  float timeoutSeconds = 4;
+};
+
+}  // namespace grombolt::net
