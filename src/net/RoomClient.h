@@ -25,9 +25,9 @@ struct RoomClientSettings {
 
 enum class ClientState {
   Disconnected,
-  Connecting,         // to a server, the first or one a redirect named
+  Connecting,         // to the server, until its Welcome
   ConnectedToMaster,  // welcomed, in no room
-  Joining,
+  Joining,            // until the room is joined or there is none, a redirect to another server included
   Joined,
   Leaving,
 };

@@ -77,10 +77,10 @@ class RoomServiceTest : public ::testing::TestWithParam<Link> {
     return settings;
   }
 
-  Player& Connected() {
+  Player& Connected(const RoomClientSettings& settings) {
     players_.push_back(std::make_unique<Player>());
     Player& player = *players_.back();
-    player.client.Connect(Settings());
+    player.client.Connect(settings);
     EXPECT_TRUE(Until([&] { return player.client.state() == ClientState::ConnectedToMaster; }))
         << ::testing::PrintToString(player.lines);
     return player;
@@ -88,7 +88,7 @@ class RoomServiceTest : public ::testing::TestWithParam<Link> {
 
   // Joins a random room, or creates one for two: the game's way into co-op.
   Player& InRoom() {
-    Player& player = Connected();
+    Player& player = Connected(Settings());
     player.client.JoinRandom();
     EXPECT_TRUE(Until([&] { return player.client.state() != ClientState::Joining; }));
     if (player.client.state() == ClientState::ConnectedToMaster) {
@@ -143,6 +143,9 @@ TEST_P(DirectRoomServiceTest, TheSecondClientJoinsTheFirstsRoom) {
   ASSERT_TRUE(joined) << ::testing::PrintToString(second.lines());
   EXPECT_EQ(*joined, room + " as 2 (master 1)");
   EXPECT_TRUE(first.ReadUntilPrefix("player entered 2")) << ::testing::PrintToString(first.lines());
+  second.WriteLine("call 1 NeedShoot v2:3,4 w:5 f:-0.5 i:7 v3:1,2,3");
+  EXPECT_TRUE(first.ReadUntilPrefix("call from 2 view 1 NeedShoot v2:3,4 w:5 f:-0.5 i:7 v3:1,2,3"))
+      << ::testing::PrintToString(first.lines());
 
   second.WriteLine("quit");
   EXPECT_EQ(second.Wait(), 0);
@@ -150,8 +153,8 @@ TEST_P(DirectRoomServiceTest, TheSecondClientJoinsTheFirstsRoom) {
 }
 
 TEST_P(DirectRoomServiceTest, TwoClientsThatFoundNoRoomMakeTwoRooms) {
-  Player& a = Connected();
-  Player& b = Connected();
+  Player& a = Connected(Settings());
+  Player& b = Connected(Settings());
   a.client.JoinRandom();
   b.client.JoinRandom();
   ASSERT_TRUE(Until([&] { return a.Saw("join random failed") && b.Saw("join random failed"); }));
@@ -163,6 +166,41 @@ TEST_P(DirectRoomServiceTest, TwoClientsThatFoundNoRoomMakeTwoRooms) {
   EXPECT_TRUE(b.client.isMasterClient());
   EXPECT_EQ(a.client.room().players, std::vector<wire::PlayerNumber>{1});
   EXPECT_EQ(b.client.room().players, std::vector<wire::PlayerNumber>{1});
+}
+
+TEST_P(DirectRoomServiceTest, ClientsOfAnotherGameVersionNeverMeet) {
+  Player& current = InRoom();
+  ASSERT_TRUE(current.client.isMasterClient());
+  RoomClientSettings settings = Settings();
+  settings.gameVersion = "1.0.0";
+  Player& older = Connected(settings);
+  older.client.JoinRandom();
+  ASSERT_TRUE(Until([&] { return older.Saw("join random failed"); })) << ::testing::PrintToString(older.lines);
+}
+
+// A client that joins after the master has loaded the arena loads it before it hears of the
+// arena's objects, so that they have a scene to be made in.
+TEST_P(DirectRoomServiceTest, AClientJoiningAfterTheLevelLoadLoadsItBeforeTheRoomsViews) {
+  Player& master = Connected(Settings());
+  master.client.CreateRoom(3);
+  ASSERT_TRUE(Until([&] { return master.client.state() == ClientState::Joined; }));
+  Player& witness = InRoom();
+  ASSERT_TRUE(Until([&] { return master.Saw("player entered 2"); }));
+  master.client.LoadLevel("CoopArena3");
+  master.client.SendCreate({150, true, "EnemyCoop", {5, 0, 5}, {0, 0, 0, 0}});
+  master.client.SendTransfer(7, 2);
+  master.client.SendCall(1, "Go", {});
+  // The master's messages are handled in order: once the call is through, so is the rest.
+  ASSERT_TRUE(Until([&] { return witness.Saw("call from 1 view 1 Go"); }));
+
+  Player& late = InRoom();
+  ASSERT_TRUE(Until([&] { return late.lines.size() == 5; })) << ::testing::PrintToString(late.lines);
+  EXPECT_TRUE(late.lines[1].ends_with(" as 3 (master 1)")) << late.lines[1];
+  EXPECT_EQ(late.lines[2], "load CoopArena3");
+  // The room's views as they stand now, in no particular order.
+  std::vector<std::string> views(late.lines.begin() + 3, late.lines.end());
+  std::sort(views.begin(), views.end());
+  EXPECT_EQ(views, (std::vector<std::string>{"created 150 EnemyCoop scene at 5,0,5 owner 1", "owner of 7 is 2"}));
 }
 
 TEST_P(DirectRoomServiceTest, WhenTheMasterLeavesTheOtherTakesOverAndItsObjectsGo) {
