@@ -6,9 +6,9 @@
 #include "engine/ContentError.h"
 #include "engine/Log.h"
 #include "engine/World.h"
-#include "net/RemoteMethods.h"
 #include "net/UpdateStream.h"
 #include "net/WireValues.h"
+#include "platform/roomschema.h"
 
 namespace grombolt::net {
 namespace {
@@ -200,7 +200,7 @@ bool RoomViews::CanSendCall(const room::NetworkView& view, std::string_view meth
 void RoomViews::SendRPC(room::NetworkView& view, std::string_view method, const room::Arguments& arguments) {
   if (!CanSendCall(view, method, arguments)) return;
   // The sender's own copy runs first, inside the call, as the game relies on.
-  if (!RemoteMethods::Dispatch(view, method, arguments, "this client")) return;
+  if (!room::InvokeRemote(view, method, arguments, "this client")) return;
   if (room_.joined() && view.viewId() != 0) {
     client_.SendCall(static_cast<wire::ViewId>(view.viewId()), std::string(method), ToWire(arguments));
   }
@@ -213,7 +213,7 @@ void RoomViews::ReceiveCall(const wire::CallFrom& call) {
                  std::to_string(call.view) + " here");
     return;
   }
-  RemoteMethods::Dispatch(*view, call.method, FromWire(call.arguments), PlayerName(call.from));
+  room::InvokeRemote(*view, call.method, FromWire(call.arguments), PlayerName(call.from));
 }
 
 void RoomViews::ReceiveStream(const wire::StreamFrom& update) {
