@@ -112,7 +112,8 @@ class NetworkView : public Component {
 
 class RoomService : public EngineSystem {
  public:
-  // The world's service (a test's fake when one is there), else the client of the room server.
+  // The world's service (a test's fake when one is there), else the client of the room server. It
+  // adds a system to the world: call it from a component, not from inside a system's own step.
   static RoomService& Install(World& world);
   static RoomService* Of(const World& world);
 
