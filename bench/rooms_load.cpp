@@ -68,7 +68,8 @@ Result Run(pid_t pid, SwarmSettings settings, double seconds) {
   result.p50 = Percentile(totals.latencyMicros, 0.5);
   result.p99 = Percentile(totals.latencyMicros, 0.99);
   if (totals.streamsSent)
-    result.droppedStreams = 100.0 * (1.0 - static_cast<double>(totals.streamsReceived) / static_cast<double>(totals.streamsSent));
+    result.droppedStreams =
+        std::max(0.0, 100.0 * (1.0 - static_cast<double>(totals.streamsReceived) / static_cast<double>(totals.streamsSent)));
   result.droppedCalls = totals.callsSent > totals.callsReceived ? totals.callsSent - totals.callsReceived : 0;
   return result;
 }
@@ -102,10 +103,13 @@ int main(int argc, char** argv) {
   std::vector<int> counts{1000, 2000, 4000, 8000};
   double seconds = 10;
   int threads = 4, workers = 0, echoHosts = 0;
+  double streamHz = 30;
   bool echoServer = false;
   std::string serverLog = "/dev/null";
   cli.add_option("--clients", counts, "Client counts to run")->capture_default_str();
   cli.add_option("--seconds", seconds, "Measured seconds per run")->capture_default_str();
+  cli.add_option("--stream-hz", streamHz, "Stream updates per client and second (raise it to find the limit)")
+      ->capture_default_str();
   cli.add_option("--threads", threads, "Load generator threads")->capture_default_str();
   cli.add_option("--workers", workers, "Room server workers (0: one per 2000 clients, plus the first)");
   cli.add_option("--server-log", serverLog, "Where the room server logs")->capture_default_str();
@@ -122,6 +126,7 @@ int main(int argc, char** argv) {
     SwarmSettings settings;
     settings.clients = clients;
     settings.threads = threads;
+    settings.streamHz = streamHz;
 
     ChildProcess rooms({GROMBOLT_ROOMS_SERVER, "--port", "0", "--bind", "127.0.0.1", "--workers",
                         std::to_string(serverWorkers), "--max-clients", std::to_string(clients + 100), "--log", serverLog});

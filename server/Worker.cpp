@@ -27,8 +27,12 @@ Worker::Worker(int index, ServerContext& context) : index_(index), context_(cont
 
 Worker::~Worker() {
   Stop();
-  connections_.clear();
-  if (host_) enet_host_destroy(host_);
+  if (host_) {
+    // Clients hear at once that the server went away, rather than when their link times out.
+    for (auto& [peer, connection] : connections_) enet_peer_disconnect_now(peer, 0);
+    enet_host_flush(host_);
+    enet_host_destroy(host_);
+  }
 }
 
 bool Worker::Bind(const ENetAddress& address, std::size_t peers, std::string& error) {

@@ -229,6 +229,17 @@ TEST_F(RoomServerTest, EmptyRoomsGoAway) {
   EXPECT_TRUE(other->WaitFor<JoinRandomFailed>());
 }
 
+TEST_F(RoomServerTest, AStoppedServerEndsItsClientsConnectionsAtOnce) {
+  auto master = Creator();
+  auto second = Joiner();
+  server_->Stop();
+  // Well before a silent link would time out.
+  for (WireClient* client : {master.get(), second.get()}) {
+    client->deadline = std::chrono::milliseconds(3000);
+    EXPECT_TRUE(client->WaitDisconnected());
+  }
+}
+
 class RoomServerWorkersTest : public ServerFixture {
  protected:
   void SetUp() override { StartServer(3); }
