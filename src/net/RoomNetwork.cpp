@@ -1,6 +1,7 @@
 #include "net/RoomNetwork.h"
 
 #include <enet/enet.h>
+#include <enet/time.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -173,12 +174,21 @@ void RoomNetwork::CheckDeadlines() {
   const Clock::time_point now = Clock::now();
   if (connection_ && connection_->phase != Phase::Ready && now >= connection_->deadline) {
     Fail(connection_->address + " did not answer");
+  } else if (connection_ && connection_->phase == Phase::Ready && Silent(*connection_->peer)) {
+    Fail("lost the connection to " + connection_->address);
   }
   std::erase_if(leaving_, [&](const Leaving& leaving) {
     if (now < leaving.deadline) return false;
     enet_peer_reset(leaving.peer);
     return true;
   });
+}
+
+// ENet gives up on a dead peer only when a resend's timer runs out, which with the doubling of
+// those timers can be seconds past its own time-out. Its pings are answered every half second or
+// so: a server silent for the whole time-out is gone.
+bool RoomNetwork::Silent(const ENetPeer& peer) const {
+  return ENET_TIME_DIFFERENCE(host_->serviceTime, peer.lastReceiveTime) >= Milliseconds(settings_.timeoutSeconds);
 }
 
 void RoomNetwork::Emit(wire::Message message) {

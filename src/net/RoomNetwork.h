@@ -72,6 +72,7 @@ class RoomNetwork {
   void Fail(const std::string& reason);
   void LetGo();
   void CheckDeadlines();
+  bool Silent(const _ENetPeer& peer) const;
   void Emit(wire::Message message);
   void Transmit(_ENetPeer* peer, const wire::Message& message);
 
