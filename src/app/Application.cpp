@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "backends/ads/DesktopAds.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/ContentError.h"
 #include "engine/DataFolder.h"
@@ -58,6 +59,16 @@ std::string CheckRoomServer(const std::string& text) {
   return net::ServerAddress::Parse(text, error) ? std::string() : error;
 }
 
+// A share from 0 to 1, such as 0.25.
+std::string CheckShare(const std::string& text) {
+  float share = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), share);
+  if (error != std::errc() || end != text.data() + text.size() || !(share >= 0 && share <= 1)) {
+    return "expected a number from 0 to 1, got " + text;
+  }
+  return {};
+}
+
 // "1280x720" into its two numbers; an error message when it is not that shape.
 std::string ReadWindowSize(const std::string& text, LaunchOptions& options) {
   int width = 0;
@@ -99,6 +110,8 @@ std::optional<LaunchOptions> ParseCommandLine(int argc, char** argv, const std::
                  "Room server for co-op, HOST:PORT (default: the stored \"roomServer\", else one on this machine, "
                  "started inside the game when none answers)")
       ->check(CheckRoomServer);
+  cli.add_option("--ads-fail-rate", options.adsFailRate, "Make this share of ad loads fail, 0 (none) to 1 (all)")
+      ->check(CheckShare);
   try {
     cli.parse(argc, argv);
     if (options.screenshot && (!options.frames || options.headless)) {
@@ -223,6 +236,7 @@ std::unique_ptr<World> Application::MakeWorld() {
   Media::Install(*world, MediaOptionsFor());
   if (options_.offline) Network::Of(*world).SetReachability(NetworkReachability::NotReachable);
   if (options_.roomServer) InstallRoomService(*world, *options_.roomServer);
+  if (options_.adsFailRate) DesktopAds::Install(*world, *options_.adsFailRate);
   // Counted frames repeat exactly, scene loads included.
   if (options_.frames) world->scenes().SetWaitForBackgroundReads(true);
   world->scenes().LoadNow(scene);

@@ -25,6 +25,7 @@ struct LaunchOptions {
   bool offline = false;  // the device reports no network
   std::optional<int> quality;  // an engine quality level to start at, 0 to 5
   std::optional<std::string> roomServer;  // HOST:PORT of the room server co-op uses
+  std::optional<float> adsFailRate;  // the share of ad loads that fail, 0 to 1, in place of the stored one
 };
 
 }  // namespace grombolt

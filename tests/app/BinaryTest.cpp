@@ -152,12 +152,34 @@ TEST_F(BinaryTest, OptionErrorsNameTheOptionOnce) {
       {"--window 12", "--window"},
       {"--content /nonexistent", "--content"},
       {"--scene Nowhere" + Data(), "--scene"},
+      {"--ads-fail-rate 1.5", "--ads-fail-rate"},
+      {"--ads-fail-rate nan", "--ads-fail-rate"},
+      {"--ads-fail-rate half", "--ads-fail-rate"},
   };
   for (const Case& c : cases) {
     RunResult run = Grombolt(c.arguments);
     EXPECT_EQ(run.status, 2) << c.arguments << "\n" << run.output;
     EXPECT_EQ(Count(run.output, c.option), 1u) << c.arguments << "\n" << run.output;
   }
+}
+
+// The launch starts the ads, whose loads all fail for a run that asks for it; the stored setting
+// stays, so the next run's loads succeed.
+TEST_F(BinaryTest, TheAdsFailRateOfTheCommandLineHoldsForItsRunOnly) {
+  const auto events = [this] {
+    std::ifstream in(folder_ / "data" / "analytics" / "events.jsonl");
+    return std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  };
+  RunResult failing = Grombolt("--frames 200 --ads-fail-rate 1" + Data());
+  ASSERT_EQ(failing.status, 0) << failing.output;
+  EXPECT_GT(Count(events(), "\"LoadFailAds\""), 0u) << events();
+  EXPECT_EQ(Count(events(), "\"LoadedAds\""), 0u) << events();
+
+  std::filesystem::remove_all(folder_ / "data" / "analytics");
+  RunResult stored = Grombolt("--frames 200" + Data());
+  ASSERT_EQ(stored.status, 0) << stored.output;
+  EXPECT_EQ(Count(events(), "\"LoadFailAds\""), 0u) << events();
+  EXPECT_GT(Count(events(), "\"LoadedAds\""), 0u) << events();
 }
 
 TEST_F(BinaryTest, ListsTheComponentKindsAndTheirFields) {

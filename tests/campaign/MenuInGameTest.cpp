@@ -15,6 +15,7 @@
 #include "game/campaign/SaveLoad.h"
 #include "game/frontend/LoadingScreenManager.h"
 #include "game/frontend/MainMenu.h"
+#include "game/services/OrvalleUtils.h"
 #include "media/input/Input.h"
 #include "media/ui/EventSystem.h"
 #include "media/ui/Text.h"
@@ -380,9 +381,10 @@ TEST_F(MenuInGameTest, WithoutABoostTheVideoOfferTurnsIntoTheReplayOfferWhenOneA
   EXPECT_TRUE(Showing("GameOver/Card/EmptyX2"));
   EXPECT_FALSE(Showing("GameOver/Card/ReadyX2"));
 
-  // No ad service: the video is not shown and grants nothing.
+  // No ad controller: the video is not shown, the player is told so and nothing is granted.
+  OrvalleUtils::toastString.clear();
   Press("GameOver/Card/EmptyX2/Video");
-  EXPECT_TRUE(log.Contains("No ad available!"));
+  EXPECT_EQ(OrvalleUtils::toastString, "No ad available!");
   EXPECT_EQ(SaveLoad::savesCollection.CountDH, 0);
   EXPECT_TRUE(Showing("GameOver/Card/EmptyX2"));
 

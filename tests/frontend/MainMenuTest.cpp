@@ -1,4 +1,5 @@
 #include "FrontendWorld.h"
+#include "backends/ads/DesktopAds.h"
 #include "game/campaign/OthersManager.h"
 #include "game/campaign/SaveFile.h"
 #include "game/campaign/SaveFileFormat.h"
@@ -184,7 +185,14 @@ TEST_F(MainMenuTest, AWatchedRewardedVideoGivesABoostOrAResurrectionByItsType) {
   for (const Case c : {Case{1, 3, 1}, Case{2, 3, 2}, Case{3, 3, 2}}) {
     SCOPED_TRACE(c.type);
     Menu().ShowRewardedVideo(c.type);
-    for (int i = 0; i < 10; ++i) Step();
+    Step();
+    // The desktop network's video runs its countdown, then the player closes it.
+    ASSERT_EQ(Shown("DesktopAdScreen/FullScreen"), c.type != 3);
+    if (c.type != 3) {
+      StepSeconds(DesktopAds::kVideoSeconds + 0.1f);
+      ASSERT_TRUE(Press("DesktopAdScreen/FullScreen/Close"));
+    }
+    Step(2);
     EXPECT_EQ(SaveLoad::savesCollection.CountDH, c.countDH);
     EXPECT_EQ(SaveLoad::savesCollection.CountRes, c.countRes);
   }
@@ -289,6 +297,7 @@ TEST_F(MainMenuTest, BackFromEveryPanelAndTheSettingsByKeyboardOrGamepad) {
     EXPECT_TRUE(Shown("HERO"));
     EXPECT_FALSE(world().quitRequested()) << "the back press also quit";
     EXPECT_TRUE(StepUntilShowing({"MainMenu"}, 1)) << Loaded();
+    world().prefs().DeleteKey("needShowOAA");  // the next launch would open on the app's own ad
   }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "FakeAds.h"
 #include "FakeAnalytics.h"
 #include "FrontendWorld.h"
 #include "game/frontend/SplashScene.h"
@@ -11,34 +12,39 @@
 namespace grombolt {
 namespace {
 
-// The game's launch scene on a data folder of its own, its analytics controller talking to a fake
-// service and the ad controller's side of the splash played by the test. Scene files are read in
-// the frame they are asked for, so the held load reaches its stop in the frame after the splash starts.
+// The game's launch scene on a data folder of its own, its analytics and ad controllers talking to
+// fakes of their services. The ads start only once analytics has reported, as in the game. Scene
+// files are read in the frame they are asked for, so the held load reaches its stop in the frame
+// after the splash starts.
 class SplashSceneTest : public FrontendTest {
  public:
   SplashSceneTest() { Launch(); }
-  ~SplashSceneTest() override {
-    launch_.reset();
-    SplashScene::adsReady = nullptr;
-    SplashScene::showAppOpenAds = nullptr;
-  }
 
   // A new start of the game, the splash not yet started.
   void Launch() {
     launch_.reset();
-    adsInitialised = true;
-    appOpenAdsAsked = 0;
-    SplashScene::adsReady = [this] { return adsInitialised; };
-    SplashScene::showAppOpenAds = [this] { ++appOpenAdsAsked; };
     launch_ = std::make_unique<HeadlessWorld>(GameSettings(), GROMBOLT_TEST_SOUND_DIR);
     ComponentCatalog::RegisterAll(launched().registry());
     analytics_ = &launched().AddSystem(std::make_unique<FakeAnalytics>());
+    ads_ = &launched().AddSystem(std::make_unique<FakeAds>());
+    // Not the first start after install, whose app-open request is skipped.
+    launched().prefs().SetInt("needShowOAA", 1);
     launched().scenes().SetWaitForBackgroundReads(true);
     launched().scenes().LoadNow("Launch");
     splash_ = launched().Find("Title")->GetComponent<SplashScene>();
   }
 
+  // Analytics reports that it is ready, which starts the ads.
   void AnalyticsReports() { analytics_->dependencyCheck(DependencyStatus::Available); }
+  void AdsInitialise() {
+    ASSERT_TRUE(ads_->initialized) << "the ads were not started";
+    ads_->initialized();
+  }
+  void BothReady() {
+    AnalyticsReports();
+    AdsInitialise();
+  }
+  int AppOpenAdsAsked() const { return ads_->appOpenRequests; }
   // Steps a frame and answers whether the splash handed over in it.
   bool HandsOverInNextFrame() {
     const std::size_t before = Reported();
@@ -54,11 +60,9 @@ class SplashSceneTest : public FrontendTest {
 
   World& launched() const { return *launch_->world; }
 
-  bool adsInitialised = true;
-  int appOpenAdsAsked = 0;
-
   std::unique_ptr<HeadlessWorld> launch_;
   FakeAnalytics* analytics_ = nullptr;
+  FakeAds* ads_ = nullptr;
   Ref<SplashScene> splash_;
 };
 
@@ -77,7 +81,7 @@ TEST_F(SplashSceneTest, TheLaunchSceneStartsTheMainMenuHeldAndHoldsTheFrameRateA
 }
 
 TEST_F(SplashSceneTest, NeverHandsOverWhileTheTitleTimeIsLeftEvenWithAllElseReady) {
-  AnalyticsReports();
+  BothReady();
   // Not a whole number of frames, so that the frame that ends the countdown is plain.
   splash_->timeLoading = 0.51f;
   for (int frame = 0; Reported() == 0 && frame < 100; ++frame) {
@@ -87,7 +91,7 @@ TEST_F(SplashSceneTest, NeverHandsOverWhileTheTitleTimeIsLeftEvenWithAllElseRead
   EXPECT_EQ(Reported(), 1u);
   EXPECT_GT(splash_->timeLoading, -HeadlessWorld::kFrame) << "in the first frame without title time left";
   EXPECT_TRUE(splash_->asy->allowSceneActivation());
-  EXPECT_EQ(appOpenAdsAsked, 1);
+  EXPECT_EQ(AppOpenAdsAsked(), 1);
 }
 
 // Whichever of the four conditions comes last, the splash goes on in the frame it comes, and once.
@@ -98,16 +102,19 @@ TEST_F(SplashSceneTest, HandsOverInTheFirstFrameAllFourHoldAndReportsItOnce) {
     std::function<void(SplashSceneTest&)> release;
   };
   const std::vector<Case> cases = {
-      {"the load", [](SplashSceneTest&) {}, [](SplashSceneTest&) {}},
-      {"analytics", [](SplashSceneTest&) {}, [](SplashSceneTest& t) { t.AnalyticsReports(); }},
-      {"ads", [](SplashSceneTest& t) { t.adsInitialised = false; }, [](SplashSceneTest& t) { t.adsInitialised = true; }},
-      {"the title time", [](SplashSceneTest& t) { t.splash_->timeLoading = 1000; },
+      {"the load", [](SplashSceneTest& t) { t.BothReady(); }, [](SplashSceneTest&) {}},
+      {"analytics, and the ads it starts", [](SplashSceneTest&) {}, [](SplashSceneTest& t) { t.BothReady(); }},
+      {"ads", [](SplashSceneTest& t) { t.AnalyticsReports(); }, [](SplashSceneTest& t) { t.AdsInitialise(); }},
+      {"the title time",
+       [](SplashSceneTest& t) {
+         t.BothReady();
+         t.splash_->timeLoading = 1000;
+       },
        [](SplashSceneTest& t) { t.splash_->timeLoading = HeadlessWorld::kFrame; }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.last);
     SplashSceneTest& test = *this;
-    if (c.last != std::string("analytics")) AnalyticsReports();
     splash_->timeLoading = 0;
     c.holdBack(test);
 
@@ -117,19 +124,20 @@ TEST_F(SplashSceneTest, HandsOverInTheFirstFrameAllFourHoldAndReportsItOnce) {
     }
     c.release(test);
     EXPECT_TRUE(HandsOverInNextFrame());
-    EXPECT_EQ(appOpenAdsAsked, 1);
+    EXPECT_EQ(AppOpenAdsAsked(), 1);
 
     ASSERT_TRUE(StepUntilMainMenu(2));
     EXPECT_FALSE(splash_) << "the launch scene was replaced";
     EXPECT_EQ(Reported(), 1u);
-    EXPECT_EQ(appOpenAdsAsked, 1);
+    EXPECT_EQ(AppOpenAdsAsked(), 1);
 
     Launch();
   }
 }
 
 // A controller that never initialises holds the title for the time-out, then is given up on with a
-// line in the log saying which; one that does not exist is not waited for at all.
+// line in the log saying which; one that does not exist is not waited for at all. The ads cannot
+// initialise before analytics has reported.
 TEST_F(SplashSceneTest, GoesOnWithoutAControllerThatNeverInitialisesAfterTheTimeOut) {
   struct Case {
     const char* what;
@@ -138,21 +146,19 @@ TEST_F(SplashSceneTest, GoesOnWithoutAControllerThatNeverInitialisesAfterTheTime
     const char* logged;
     // "splash_to_home" goes only to a service that is ready, the app-open ad only to ads that are.
     std::size_t reported;
-    int appOpenAds;
   };
   const std::vector<Case> cases = {
-      {"ads never initialise", [](SplashSceneTest& t) { t.AnalyticsReports(); t.adsInitialised = false; }, 10,
-       "The splash goes on without ads: they had not initialised after 10 s", 1, 0},
+      {"ads never initialise", [](SplashSceneTest& t) { t.AnalyticsReports(); }, 10,
+       "The splash goes on without ads: they had not initialised after 10 s", 1},
       {"analytics never reports", [](SplashSceneTest&) {}, 10,
-       "The splash goes on without analytics: it had not initialised after 10 s", 0, 1},
+       "The splash goes on without analytics: it had not initialised after 10 s", 0},
+      // The controller gone takes its side of the hand-over with it.
       {"no ad controller",
        [](SplashSceneTest& t) {
+         t.launched().Destroy(*t.launched().Find("Ads"));
          t.AnalyticsReports();
-         SplashScene::adsReady = nullptr;
-         SplashScene::showAppOpenAds = nullptr;
        },
-       0,
-       "The splash goes on without ads: there is no ad controller", 1, 0},
+       0, "The splash goes on without ads: there is no ad controller", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -170,9 +176,32 @@ TEST_F(SplashSceneTest, GoesOnWithoutAControllerThatNeverInitialisesAfterTheTime
     EXPECT_EQ(log.Count(c.logged), 1u);
     EXPECT_TRUE(StepUntilMainMenu(2)) << "the player is not left on the title";
     EXPECT_EQ(Reported(), c.reported);
-    EXPECT_EQ(appOpenAdsAsked, c.appOpenAds);
+    EXPECT_EQ(AppOpenAdsAsked(), 0);
     Launch();
   }
+}
+
+// Started again while it waits, the splash goes on with the start scene's one held load rather than
+// queueing another behind it, counts its time-out from then, and still hands over once.
+TEST_F(SplashSceneTest, CallLoadSceneStartsTheWaitAgainOnTheSameHeldLoad) {
+  AnalyticsReports();
+  splash_->timeLoading = 0;
+  launch_->Step(2);
+  const std::shared_ptr<AsyncOperation> held = splash_->asy;
+  ASSERT_TRUE(held);
+  launch_->StepSeconds(splash_->timeOut - 1);
+
+  splash_->CallLoadScene();
+  launch_->StepSeconds(splash_->timeOut - 1);
+  EXPECT_EQ(splash_->asy, held);
+  EXPECT_EQ(Reported(), 0u) << "the time-out counts from the new start";
+
+  AdsInitialise();
+  EXPECT_TRUE(HandsOverInNextFrame());
+  ASSERT_TRUE(StepUntilMainMenu(2));
+  EXPECT_EQ(launched().scenes().loadedScenes()[0]->name(), "MainMenu");
+  EXPECT_EQ(Reported(), 1u);
+  EXPECT_EQ(AppOpenAdsAsked(), 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "game/frontend/SplashScene.h"
 #include "game/services/AnalyticsManager.h"
 #include "game/services/OrvalleUtils.h"
 #include "platform/clock.h"
@@ -34,8 +35,21 @@ void AdsManager::Created() {
   if (videoID.empty()) videoID = GROMBOLT_AD_VIDEO_ID;
   if (interID.empty()) interID = GROMBOLT_AD_INTERSTITIAL_ID;
   blockAds = world().prefs().GetInt("blockAds", 1);
-  if (!instance) instance = this;
+  if (!instance) {
+    instance = this;
+    // The splash waits for the ads to initialise and asks for the app-open ad through these.
+    SplashScene::adsReady = [] { return AdsManager::instance && AdsManager::instance->isInitialize == 1; };
+    SplashScene::showAppOpenAds = [] {
+      if (AdsManager::instance) AdsManager::instance->ShowAppOpenAds();
+    };
+  }
   world().KeepAcrossLoads(object());
+}
+
+void AdsManager::Destroyed() {
+  if (instance.get() != this) return;
+  SplashScene::adsReady = nullptr;
+  SplashScene::showAppOpenAds = nullptr;
 }
 
 void AdsManager::InitAds() {

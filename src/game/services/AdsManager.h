@@ -13,7 +13,8 @@ namespace grombolt {
 // an interstitial and a rewarded video loaded (failed loads retry after a growing delay), paces the
 // interstitials by the two remote delays, runs the rewarded videos of the reward buttons and asks
 // for an app-open ad after the splash and on each return to the app. Every step is reported to
-// analytics. The first one made becomes `instance`; each is kept across scene loads.
+// analytics. The first one made becomes `instance` and the splash's way to the ads; each is kept
+// across scene loads.
 class AdsManager : public Component {
  public:
   using Callback = std::function<void()>;
@@ -43,6 +44,7 @@ class AdsManager : public Component {
   int blockAds = 1;
 
   void Created() override;
+  void Destroyed() override;
   void ApplicationPaused(bool paused) override;
 
   void InitAds();
