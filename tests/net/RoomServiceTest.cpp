@@ -152,6 +152,24 @@ TEST_P(DirectRoomServiceTest, TheSecondClientJoinsTheFirstsRoom) {
   EXPECT_TRUE(first.ReadUntilPrefix("player left 2")) << ::testing::PrintToString(first.lines());
 }
 
+// A script run from the arguments ends with its last command, or at the first that fails: a wait
+// with no such event fails the script rather than let it look like a success.
+TEST_P(DirectRoomServiceTest, AScriptFromTheArgumentsEndsWithItsLastCommandOrItsFirstFailure) {
+  std::vector<std::string> passing = ClientCommand();
+  passing.insert(passing.end(), {"connect", "create 3", "flags 0 1", "quit"});
+  ChildProcess done(passing);
+  EXPECT_EQ(done.Wait(), 0);
+  ASSERT_EQ(done.lines().size(), 2u) << ::testing::PrintToString(done.lines());
+  EXPECT_EQ(done.lines()[0], "connected");
+  EXPECT_TRUE(done.lines()[1].ends_with(" as 1 (master 1)"));
+
+  std::vector<std::string> failing = ClientCommand();
+  failing.insert(failing.end(), {"connect", "wait \"player entered\" 0.2", "create"});
+  ChildProcess stopped(failing);
+  EXPECT_EQ(stopped.Wait(), 1);
+  EXPECT_EQ(stopped.lines(), std::vector<std::string>{"connected"}) << "the script went on after the failed wait";
+}
+
 TEST_P(DirectRoomServiceTest, TwoClientsThatFoundNoRoomMakeTwoRooms) {
   Player& a = Connected(Settings());
   Player& b = Connected(Settings());
