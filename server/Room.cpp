@@ -112,6 +112,10 @@ std::string Room::OnCall(PlayerNumber from, const wire::Call& call) {
 }
 
 std::string Room::OnStream(PlayerNumber from, const wire::Stream& stream) {
+  // Streams travel unreliably beside the reliable channel, so the first updates of a new view may
+  // overtake its Create, and the last ones of a destroyed view its Destroy: those are dropped
+  // quietly. Someone else's view is still refused.
+  if (!FindView(stream.view)) return {};
   if (std::string refusal = CheckOwner(from, stream.view, "Stream"); !refusal.empty()) return refusal;
   pendingStreams_[stream.view] = wire::StreamFrom{from, stream.view, stream.values};
   return {};

@@ -26,11 +26,7 @@ class Room {
   Room(std::string name, RoomOptions options);
 
   const std::string& name() const { return name_; }
-  const RoomOptions& options() const { return options_; }
-  wire::PlayerNumber master() const { return master_; }
-  std::size_t playerCount() const { return members_.size(); }
   bool empty() const { return members_.empty(); }
-  bool full() const { return members_.size() >= options_.maxPlayers; }
 
   // Adds a player: JoinedRoom and the room's views go to it, PlayerEntered to the others.
   wire::PlayerNumber Join(RoomLink& link);

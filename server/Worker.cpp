@@ -1,5 +1,8 @@
 #include "server/Worker.h"
 
+#include <algorithm>
+#include <chrono>
+
 #include "server/Directory.h"
 
 namespace grombolt::rooms {
@@ -8,6 +11,8 @@ namespace {
 // A packet may be larger than any valid message, so that an oversize one reaches the decoder and
 // is refused with a reason; anything beyond this ENet drops on its own.
 constexpr std::size_t kMaxPacketBytes = 16 * 1024;
+// Streams are relayed once a tick; a tick also bounds how long a message waits before it is handled.
+constexpr std::chrono::microseconds kTick{1000};
 
 bool IsRoomMessage(const wire::Message& message) {
   return std::holds_alternative<wire::SetRoomFlags>(message) || std::holds_alternative<wire::LoadLevel>(message) ||
@@ -22,8 +27,12 @@ Worker::Worker(int index, ServerContext& context) : index_(index), context_(cont
 
 Worker::~Worker() {
   Stop();
-  connections_.clear();
-  if (host_) enet_host_destroy(host_);
+  if (host_) {
+    // Clients hear at once that the server went away, rather than when their link times out.
+    for (auto& [peer, connection] : connections_) enet_peer_disconnect_now(peer, 0);
+    enet_host_flush(host_);
+    enet_host_destroy(host_);
+  }
 }
 
 bool Worker::Bind(const ENetAddress& address, std::size_t peers, std::string& error) {
@@ -48,11 +57,14 @@ void Worker::Stop() {
   if (thread_.joinable()) thread_.join();
 }
 
+// The worker runs in ticks: it takes everything that arrived, relays it, sends once and sleeps
+// out the rest of the tick. Every ENet service pass visits all of the host's peers, so a loop that
+// woke for each packet would spend its time polling thousands of quiet peers.
 void Worker::Loop() {
+  auto tick = std::chrono::steady_clock::now();
   while (running_) {
     ENetEvent event;
-    int got = enet_host_service(host_, &event, 1);
-    while (got > 0) {
+    while (enet_host_service(host_, &event, 0) > 0) {
       switch (event.type) {
         case ENET_EVENT_TYPE_CONNECT: OnConnect(event.peer); break;
         case ENET_EVENT_TYPE_DISCONNECT: OnDisconnect(event.peer); break;
@@ -63,10 +75,11 @@ void Worker::Loop() {
           break;
         case ENET_EVENT_TYPE_NONE: break;
       }
-      got = enet_host_check_events(host_, &event);
     }
     FlushStreams();
     enet_host_flush(host_);
+    tick = std::max(tick + kTick, std::chrono::steady_clock::now() - kTick);
+    std::this_thread::sleep_until(tick);
   }
 }
 

@@ -19,7 +19,7 @@ class ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
-  bool started() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
   // The next line of its output that holds `text`, read within `deadline`.
   std::optional<std::string> WaitForLine(const std::string& text, std::chrono::milliseconds deadline);
   // SIGKILL: the process gets no chance to tidy up after itself.

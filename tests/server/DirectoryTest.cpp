@@ -36,7 +36,7 @@ class DirectoryTest : public ::testing::Test {
 
   void StartServer(int i) {
     auto server = std::make_unique<ChildProcess>(std::vector<std::string>{
-        GROMBOLT_ROOMS_SERVER, "--port", "0", "--bind", "127.0.0.1", "--workers", "1", "--max-clients", "10",
+        GROMBOLT_ROOMS_SERVER, "--port", "0", "--bind", "127.0.0.1", "--workers", "1", "--max-clients", std::to_string(maxClients_),
         "--name", "rooms-" + std::to_string(i), "--directory", url_, "--public-host", "127.0.0.1"});
     auto line = server->WaitForLine("grombolt-rooms listening on 127.0.0.1:", milliseconds(10'000));
     ASSERT_TRUE(line) << "rooms-" << i << " did not start";
@@ -57,6 +57,7 @@ class DirectoryTest : public ::testing::Test {
     return std::nullopt;
   }
 
+  int maxClients_ = 10;  // small, so that a few clients make a server clearly busier than another
   std::filesystem::path data_;
   std::string url_;
   std::unique_ptr<ChildProcess> redis_;
@@ -85,6 +86,32 @@ TEST_F(DirectoryTest, ClientsOfDifferentServersMeetInOneRoom) {
   EXPECT_TRUE(first.WaitFor<PlayerEntered>());
   second.Send(Call{1, "Hello", {}});
   EXPECT_TRUE(first.WaitFor<CallFrom>());
+}
+
+// Servers so large that a few clients never make one clearly busier: every room stays where it is made.
+class LargeDirectoryTest : public DirectoryTest {
+ protected:
+  LargeDirectoryTest() { maxClients_ = 1000; }
+};
+
+TEST_F(LargeDirectoryTest, AnApplicationIdCannotForgeAListing) {
+  // A client's application id, with the line and field breaks of the listing, is published before
+  // an honest room: the listing must survive it, and nobody else be sent to the forged room.
+  WireClient forger, honest, seeker;
+  forger.appId = "grombolt\n" + std::string("grombolt ") + "ffff 40810 2\nx";
+  ASSERT_TRUE(forger.Join("127.0.0.1", ports_[0]));
+  auto forged = forger.EnterAnyRoom();
+  ASSERT_TRUE(forged);
+  ASSERT_TRUE(honest.Join("127.0.0.1", ports_[0]));
+  auto made = honest.EnterAnyRoom();
+  ASSERT_TRUE(made);
+  ASSERT_NE(made->room, forged->room);
+
+  ASSERT_TRUE(seeker.Join("127.0.0.1", ports_[1]));
+  auto redirect = AskUntil<Redirect>(seeker);
+  ASSERT_TRUE(redirect) << "the listing was spoilt";
+  EXPECT_EQ(redirect->room, made->room);
+  EXPECT_EQ(redirect->port, ports_[0]);
 }
 
 TEST_F(DirectoryTest, ANewRoomGoesToTheLessLoadedServer) {

@@ -155,6 +155,18 @@ TEST_F(RoomServerTest, StreamsDeliverTheLatestValue) {
   }
 }
 
+TEST_F(RoomServerTest, StreamsThatOvertakeTheirCreateAreDroppedQuietly) {
+  auto master = Creator();
+  auto second = Joiner();
+  // More early updates than the refusals that get a client cut off.
+  for (int i = 0; i < 30; ++i) master->Send(Stream{1001, {std::int32_t{i}}});
+  master->Send(Create{1001, false, "Tank", {}, {}});
+  master->Send(Stream{1001, {std::int32_t{99}}});
+  ASSERT_TRUE(second->WaitFor<StreamFrom>([](const StreamFrom& s) { return std::get<std::int32_t>(s.values[0]) == 99; }));
+  EXPECT_FALSE(master->disconnected);
+  EXPECT_EQ(Log().find("refused"), std::string::npos) << Log();
+}
+
 TEST_F(RoomServerTest, AJoinerGetsTheRoomsLevelAndViews) {
   auto master = Creator(3);
   master->Send(LoadLevel{"CoopArena1"});
@@ -215,6 +227,17 @@ TEST_F(RoomServerTest, EmptyRoomsGoAway) {
   auto other = Client();
   other->Send(JoinRandom{});
   EXPECT_TRUE(other->WaitFor<JoinRandomFailed>());
+}
+
+TEST_F(RoomServerTest, AStoppedServerEndsItsClientsConnectionsAtOnce) {
+  auto master = Creator();
+  auto second = Joiner();
+  server_->Stop();
+  // Well before a silent link would time out.
+  for (WireClient* client : {master.get(), second.get()}) {
+    client->deadline = std::chrono::milliseconds(3000);
+    EXPECT_TRUE(client->WaitDisconnected());
+  }
 }
 
 class RoomServerWorkersTest : public ServerFixture {

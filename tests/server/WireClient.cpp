@@ -35,7 +35,7 @@ bool WireClient::Connect(const std::string& serverHost, std::uint16_t port) {
 bool WireClient::Join(const std::string& serverHost, std::uint16_t port, const std::string& gameVersion) {
   gameVersion_ = gameVersion;
   if (!Connect(serverHost, port)) return false;
-  Send(wire::Hello{wire::kProtocolVersion, "grombolt", gameVersion});
+  Send(wire::Hello{wire::kProtocolVersion, appId, gameVersion});
   return WaitFor<wire::Welcome>().has_value();
 }
 

@@ -60,6 +60,7 @@ class WireClient {
   std::vector<wire::Message> received;
   bool disconnected = false;
   std::chrono::milliseconds deadline{10'000};
+  std::string appId = "grombolt";
   std::string host;
 
  private:

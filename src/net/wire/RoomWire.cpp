@@ -55,6 +55,8 @@ struct Text {
   S& text;
   std::size_t limit;
 };
+template <class S>
+Text(S&, std::size_t) -> Text<S>;
 
 // Each message lists its fields once, in wire order; the writer and the reader both walk that list.
 template <class M, class T>
