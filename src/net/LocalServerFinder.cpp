@@ -1,5 +1,7 @@
 #include "net/LocalServerFinder.h"
 
+#include <filesystem>
+
 #include "engine/Log.h"
 #include "server/RoomServer.h"
 
@@ -14,8 +16,9 @@ constexpr std::size_t kEmbeddedClients = 64;
 
 }  // namespace
 
-LocalServerFinder::LocalServerFinder(std::uint16_t firstPort, float probeSeconds, float timeoutSeconds)
-    : firstPort_(firstPort), probeSeconds_(probeSeconds), timeoutSeconds_(timeoutSeconds) {}
+LocalServerFinder::LocalServerFinder(std::uint16_t firstPort, float probeSeconds, float timeoutSeconds,
+                                     std::string logFile)
+    : firstPort_(firstPort), probeSeconds_(probeSeconds), timeoutSeconds_(timeoutSeconds), logFile_(std::move(logFile)) {}
 
 LocalServerFinder::~LocalServerFinder() = default;
 
@@ -43,7 +46,8 @@ void LocalServerFinder::Connected() const {
               std::to_string(port_));
   } else {
     Log::Info("Room service: no room server answered on this machine; using the one started inside the game, "
-              "listening on all interfaces at port " + std::to_string(port_));
+              "listening on all interfaces at port " + std::to_string(port_) +
+              (logFile_.empty() ? std::string() : ", its log in " + logFile_));
   }
 }
 
@@ -60,12 +64,18 @@ LocalServerFinder::Attempt LocalServerFinder::ConnectToStarted() {
 }
 
 bool LocalServerFinder::Start(std::uint16_t port, std::string& error) {
+  // The server appends to its log; like the game's own, the log starts afresh with each run.
+  if (!logFile_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove(logFile_, ignored);
+  }
   rooms::ServerSettings settings;
   settings.bind = kAllInterfaces;
   settings.port = port;
   settings.maxClients = kEmbeddedClients;
   settings.workers = 1;
   settings.name = "inside the game";
+  settings.log = logFile_;
   auto server = std::make_unique<rooms::RoomServer>(settings);
   if (!server->Start(error)) return false;
   started_ = std::move(server);

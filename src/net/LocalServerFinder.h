@@ -24,8 +24,9 @@ class LocalServerFinder {
     float timeoutSeconds = 0;
   };
 
-  // `probeSeconds` is how long a server on this machine has to answer before one is started.
-  LocalServerFinder(std::uint16_t firstPort, float probeSeconds, float timeoutSeconds);
+  // `probeSeconds` is how long a server on this machine has to answer before one is started. A
+  // server started here logs to `logFile` (empty: stderr), apart from the game's own log.
+  LocalServerFinder(std::uint16_t firstPort, float probeSeconds, float timeoutSeconds, std::string logFile);
   ~LocalServerFinder();  // stops the server started here
 
   Attempt Begin();
@@ -44,6 +45,7 @@ class LocalServerFinder {
   std::uint16_t firstPort_;
   float probeSeconds_;
   float timeoutSeconds_;
+  std::string logFile_;
   std::uint16_t port_ = 0;
   bool probing_ = false;
   std::unique_ptr<rooms::RoomServer> started_;

@@ -1,7 +1,7 @@
 #include "engine/ContentError.h"
-#include "net/wire/RoomWire.h"
 #include "engine/World.h"
-#include "net/RemoteMethods.h"
+#include "net/wire/RoomWire.h"
+#include "platform/roomschema.h"
 #include "platform/schema.h"
 
 namespace grombolt::room {
@@ -33,7 +33,7 @@ void NetworkView::RPC(std::string_view method, const Arguments& arguments) {
   if (RoomService* service = RoomService::Of(world())) {
     service->SendRPC(*this, method, arguments);
   } else {
-    net::RemoteMethods::Dispatch(*this, method, arguments, "this client");
+    InvokeRemote(*this, method, arguments, "this client");
   }
 }
 

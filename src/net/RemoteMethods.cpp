@@ -9,6 +9,10 @@ void room::AddRemoteMethod(const ComponentKind& kind, std::string name, RemoteIn
   net::RemoteMethods::Add(kind.type(), std::move(name), std::move(invoke));
 }
 
+bool room::InvokeRemote(NetworkView& view, std::string_view method, const Arguments& arguments, std::string_view sender) {
+  return net::RemoteMethods::Dispatch(view, method, arguments, sender);
+}
+
 namespace net {
 
 std::map<std::type_index, std::map<std::string, room::RemoteInvoker, std::less<>>>& RemoteMethods::Table() {

@@ -1,15 +1,10 @@
 #include "net/RoomClientService.h"
 
 #include <algorithm>
-#include <cmath>
 
-#include "engine/ContentError.h"
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
 #include "engine/World.h"
-#include "net/RemoteMethods.h"
-#include "net/UpdateStream.h"
-#include "net/WireValues.h"
 
 namespace grombolt::net {
 namespace {
@@ -22,38 +17,21 @@ std::vector<RoomClientService*>& LiveServices() {
   return live;
 }
 
-bool AllFinite(const room::Arguments& values) {
-  return std::all_of(values.begin(), values.end(), [](const room::Argument& value) {
-    return std::visit(
-        [](const auto& v) {
-          using V = std::decay_t<decltype(v)>;
-          if constexpr (std::is_same_v<V, float>) return std::isfinite(v);
-          else if constexpr (std::is_same_v<V, Vector2>) return std::isfinite(v.x) && std::isfinite(v.y);
-          else if constexpr (std::is_same_v<V, Vector3>) return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-          else return true;
-        },
-        value);
-  });
+std::string ServerLogFile(const World& world) {
+  return world.dataFolder().empty() ? std::string() : (world.dataFolder() / "room-server.log").string();
 }
-
-std::string ViewName(const room::NetworkView& view) {
-  return "view " + std::to_string(view.viewId()) + " (" + view.object().path() + ")";
-}
-
-std::string PlayerName(wire::PlayerNumber player) { return "player " + std::to_string(player); }
 
 }  // namespace
 
 RoomClientService::RoomClientService(World& world, RoomServiceSettings settings)
     : world_(world),
       settings_(std::move(settings)),
+      localServer_(settings_.localPort, settings_.probeSeconds, settings_.timeoutSeconds, ServerLogFile(world)),
       client_(*this),
-      localServer_(settings_.localPort, settings_.probeSeconds, settings_.timeoutSeconds),
+      views_(world, client_, room_),
       streamInterval_(1.0f / kDefaultSerializationRate) {
   if (settings_.appId.empty()) settings_.appId = GROMBOLT_ROOMS_APP_ID;
   LiveServices().push_back(this);
-  // Views of scenes loaded before the service came.
-  for (room::NetworkView* view : world_.FindAll<room::NetworkView>(true)) ViewCreated(*view);
 }
 
 RoomClientService::~RoomClientService() { std::erase(LiveServices(), this); }
@@ -73,7 +51,7 @@ void RoomClientService::LateFrame() {
   if (sinceStreams_ < streamInterval_) return;
   // A long frame sends one update, not a burst of them.
   sinceStreams_ = std::min(sinceStreams_ - streamInterval_, streamInterval_);
-  WriteStreams();
+  views_.WriteStreams();
 }
 
 void RoomClientService::SetSendRate(int perSecond) {
@@ -161,9 +139,18 @@ void RoomClientService::TryNextLocalServer() {
   Notify([&](room::RoomCallbacks& c) { c.OnFailedToConnect(error); });
 }
 
-void RoomClientService::JoinRandomRoom() { client_.JoinRandom(); }
+bool RoomClientService::ReadyForMatchmaking(const char* operation) const {
+  if (state() == room::ClientState::ConnectedToMaster) return true;
+  Log::Warning(std::string("Room service: ") + operation + " needs a connection to the server and no room; ignored");
+  return false;
+}
+
+void RoomClientService::JoinRandomRoom() {
+  if (ReadyForMatchmaking("JoinRandomRoom")) client_.JoinRandom();
+}
 
 void RoomClientService::CreateRoom(int maxPlayers) {
+  if (!ReadyForMatchmaking("CreateRoom")) return;
   const int limit = std::clamp(maxPlayers, 1, static_cast<int>(wire::kMaxPlayers));
   if (limit != maxPlayers) Log::Warning("Room service: a room of " + std::to_string(maxPlayers) + " players holds " + std::to_string(limit));
   client_.CreateRoom(static_cast<std::uint8_t>(limit));
@@ -185,7 +172,7 @@ room::ClientState RoomClientService::state() const {
     case ClientState::ConnectedToMaster: return room::ClientState::ConnectedToMaster;
     case ClientState::Joining: return room::ClientState::Joining;
     // Joined once the game has been told of the room.
-    case ClientState::Joined: return inRoomState() ? room::ClientState::Joined : room::ClientState::Joining;
+    case ClientState::Joined: return room_.joined() ? room::ClientState::Joined : room::ClientState::Joining;
     case ClientState::Leaving: break;
   }
   return room::ClientState::Leaving;
@@ -232,16 +219,14 @@ void RoomClientService::JoinRoomState(const RoomInfo& room) {
   room_.visible = room.visible;
   room_.open = room.open;
   room_.players.assign(room.players.begin(), room.players.end());
-  // Views authored in the level are the room's, which the master speaks for.
-  for (room::NetworkView* view : views_.views()) view->Assign(view->viewId(), room_.master);
+  views_.JoinedRoom();
 }
 
 void RoomClientService::OnLeftRoom() { LeaveRoomState(); }
 
 void RoomClientService::LeaveRoomState() {
-  room_ = Room{};
-  views_.ForgetRoomViews();
-  for (room::NetworkView* view : views_.views()) view->Assign(view->viewId(), 0);
+  room_ = RoomState{};
+  views_.LeftRoom();
 }
 
 void RoomClientService::OnPlayerEntered(wire::PlayerNumber player) {
@@ -258,7 +243,7 @@ void RoomClientService::OnPlayerLeft(wire::PlayerNumber player) {
 void RoomClientService::PlayerLeft(int player) {
   const room::Player leaver = PlayerOf(player);
   std::erase(room_.players, player);
-  ReturnOrphanedViews();
+  views_.ReturnOrphanedViews();
   Notify([&](room::RoomCallbacks& c) { c.OnPlayerLeftRoom(leaver); });
 }
 
@@ -268,21 +253,10 @@ void RoomClientService::OnMasterSwitched(wire::PlayerNumber master) {
 
 void RoomClientService::MasterSwitched(int master) {
   room_.master = master;
-  ReturnOrphanedViews();
+  views_.ReturnOrphanedViews();
   Notify([&](room::RoomCallbacks& c) { c.OnMasterClientSwitched(PlayerOf(master)); });
 }
 
-// What a player who left held goes to the master, and with it the scene's views once a master
-// who left has been replaced, as the server does.
-void RoomClientService::ReturnOrphanedViews() {
-  const auto inRoom = [this](int player) {
-    return std::find(room_.players.begin(), room_.players.end(), player) != room_.players.end();
-  };
-  if (!inRoom(room_.master)) return;
-  for (room::NetworkView* view : views_.views()) {
-    if (!inRoom(view->ownerNumber())) view->Assign(view->viewId(), room_.master);
-  }
-}
 
 void RoomClientService::OnRoomFlags(bool visible, bool open) {
   Deliver([this, visible, open] {
@@ -295,7 +269,7 @@ room::Player RoomClientService::PlayerOf(int number) const {
   return room::Player{number, number == room_.you, number == room_.master};
 }
 
-bool RoomClientService::isMasterClient() const { return inRoomState() && room_.master == room_.you; }
+bool RoomClientService::isMasterClient() const { return room_.isMaster(); }
 
 int RoomClientService::localPlayerNumber() const { return room_.you; }
 
@@ -312,7 +286,7 @@ void RoomClientService::SetRoomVisible(bool visible) { ChangeRoomFlags(visible, 
 void RoomClientService::SetRoomOpen(bool open) { ChangeRoomFlags(room_.visible, open); }
 
 void RoomClientService::ChangeRoomFlags(bool visible, bool open) {
-  if (!isMasterClient()) {
+  if (!room_.isMaster()) {
     Log::Info("Room service: only the room's master sets whether it is visible and open");
     return;
   }
@@ -326,7 +300,7 @@ void RoomClientService::ChangeRoomFlags(bool visible, bool open) {
 void RoomClientService::LoadLevel(const std::string& scene) {
   if (syncScene_ && isMasterClient()) {
     client_.LoadLevel(scene);
-  } else if (inRoomState()) {
+  } else if (room_.joined()) {
     Log::Info("Room service: level \"" + scene + "\" loads on this client only");
   }
   BeginLevelLoad(scene);
@@ -370,218 +344,46 @@ void RoomClientService::ReleaseHeldWhenLoaded() {
 
 // ---- views -------------------------------------------------------------------------------------
 
-void RoomClientService::ViewCreated(room::NetworkView& view) {
-  if (spawning_ || view.authoredId == 0 || view.object().isPrototype()) return;
-  if (!views_.Add(view, view.authoredId, inRoomState() ? room_.master : 0)) {
-    Log::Error("Room service: " + view.object().path() + " has the authoredId " + std::to_string(view.authoredId) +
-               " of " + ViewName(*views_.Find(view.authoredId)) + "; it is not networked");
-  }
-}
+void RoomClientService::ViewCreated(room::NetworkView& view) { views_.ViewCreated(view); }
 
-void RoomClientService::ViewDestroyed(const room::NetworkView& view) { views_.Remove(view); }
-
-bool RoomClientService::Owns(const room::NetworkView& view) const {
-  return !inRoomState() || view.ownerNumber() == room_.you;
-}
+void RoomClientService::ViewDestroyed(const room::NetworkView& view) { views_.ViewDestroyed(view); }
 
 Object* RoomClientService::InstantiatePlayerObject(const std::string& templateName, Vector3 position, Quaternion rotation) {
-  return Instantiate(templateName, position, rotation, false);
+  return views_.Instantiate(templateName, position, rotation, false);
 }
 
 Object* RoomClientService::InstantiateSceneObject(const std::string& templateName, Vector3 position, Quaternion rotation) {
-  if (inRoomState() && !isMasterClient()) {
-    Log::Error("Room service: only the room's master makes scene objects; \"" + templateName + "\" not made");
-    return nullptr;
-  }
-  return Instantiate(templateName, position, rotation, true);
+  return views_.Instantiate(templateName, position, rotation, true);
 }
 
-Template RoomClientService::NetworkTemplate(const std::string& templateName) {
-  Template source;
-  try {
-    source = world_.LoadResource(templateName);
-  } catch (const ContentError& e) {
-    Log::Error(std::string("Room service: ") + e.what());
-    return {};
-  }
-  if (source && !source.root()->GetComponent<room::NetworkView>()) {
-    Log::Error("Room service: the template \"" + templateName + "\" carries no NetworkView");
-    return {};
-  }
-  return source;
-}
-
-Object* RoomClientService::Instantiate(const std::string& templateName, Vector3 position, Quaternion rotation,
-                                       bool sceneObject) {
-  if (templateName.size() > wire::kMaxNameBytes) {
-    Log::Error("Room service: the template name \"" + templateName + "\" is too long to send");
-    return nullptr;
-  }
-  const Template source = NetworkTemplate(templateName);
-  if (!source) return nullptr;
-  int viewId = 0;
-  if (inRoomState()) {
-    const int first = sceneObject ? static_cast<int>(wire::kFirstRuntimeSceneView) : room_.you * static_cast<int>(wire::kViewsPerPlayer) + 1;
-    const int last = sceneObject ? static_cast<int>(wire::kViewsPerPlayer) - 1 : first + static_cast<int>(wire::kViewsPerPlayer) - 2;
-    viewId = views_.NextFree(first, last);
-    if (viewId == 0) {
-      Log::Error("Room service: every view id from " + std::to_string(first) + " to " + std::to_string(last) +
-                 " is taken; \"" + templateName + "\" not made");
-      return nullptr;
-    }
-  }
-  Object* made = SpawnNetworked(source, position, rotation, viewId, sceneObject ? room_.master : room_.you);
-  if (made && viewId != 0) {
-    client_.SendCreate(wire::Create{static_cast<wire::ViewId>(viewId), sceneObject, templateName, ToWire(position), ToWire(rotation)});
-  }
-  return made;
-}
-
-Object* RoomClientService::SpawnNetworked(const Template& source, Vector3 position, Quaternion rotation, int viewId, int owner) {
-  spawning_ = true;
-  Object* made = world_.Spawn(source, position, rotation);
-  spawning_ = false;
-  if (!made) return nullptr;
-  room::NetworkView& view = *made->GetComponent<room::NetworkView>();
-  if (viewId != 0) views_.Add(view, viewId, owner);
-  return made;
-}
-
-void RoomClientService::OnCreated(const wire::Created& created) {
-  Deliver([this, created] { SpawnCreated(created); });
-}
-
-void RoomClientService::SpawnCreated(const wire::Created& created) {
-  const int viewId = static_cast<int>(created.view);
-  if (room::NetworkView* known = views_.Find(viewId)) {
-    Log::Warning("Room service: " + PlayerName(created.owner) + " made \"" + created.templateName + "\" as " +
-                 ViewName(*known) + ", which is here already; not made again");
-    return;
-  }
-  const Template source = NetworkTemplate(created.templateName);
-  if (!source) return;
-  const int owner = created.owner != 0 ? static_cast<int>(created.owner) : room_.master;
-  SpawnNetworked(source, FromWire(created.position), FromWire(created.rotation), viewId, owner);
-}
-
-void RoomClientService::Destroy(room::NetworkView& view) {
-  if (!Owns(view)) {
-    Log::Warning("Room service: only its owner destroys " + ViewName(view) + ", which is " + PlayerName(view.ownerNumber()) + "'s");
-    return;
-  }
-  if (inRoomState() && view.viewId() != 0) client_.SendDestroy(static_cast<wire::ViewId>(view.viewId()));
-  views_.Remove(view);
-  world_.Destroy(view.object());
-}
-
-void RoomClientService::OnDestroyed(wire::ViewId view) {
-  Deliver([this, view] { DestroyLocalCopy(static_cast<int>(view)); });
-}
-
-void RoomClientService::DestroyLocalCopy(int viewId) {
-  room::NetworkView* view = views_.Find(viewId);
-  if (!view) {
-    Log::Warning("Room service: view " + std::to_string(viewId) + " was destroyed for the room but is not here");
-    return;
-  }
-  views_.Remove(*view);
-  world_.Destroy(view->object());
-}
-
-bool RoomClientService::MayTransfer(const room::NetworkView& view, int playerNumber) const {
-  if (!inRoomState()) return true;
-  if (std::find(room_.players.begin(), room_.players.end(), playerNumber) == room_.players.end()) {
-    Log::Warning("Room service: " + ViewName(view) + " cannot go to " + PlayerName(playerNumber) + ", who is not in the room");
-    return false;
-  }
-  // Anyone may take a view the master holds for the room, as pickups are taken.
-  const bool takingFromRoom = playerNumber == room_.you && view.ownerNumber() == room_.master;
-  if (Owns(view) || takingFromRoom) return true;
-  Log::Warning("Room service: " + ViewName(view) + " is " + PlayerName(view.ownerNumber()) + "'s; only its owner hands it on");
-  return false;
-}
+void RoomClientService::Destroy(room::NetworkView& view) { views_.Destroy(view); }
 
 void RoomClientService::TransferOwnership(room::NetworkView& view, int playerNumber) {
-  if (!MayTransfer(view, playerNumber)) return;
-  view.Assign(view.viewId(), playerNumber);
-  if (inRoomState() && view.viewId() != 0) {
-    client_.SendTransfer(static_cast<wire::ViewId>(view.viewId()), static_cast<wire::PlayerNumber>(playerNumber));
-  }
-}
-
-void RoomClientService::OnOwnerChanged(wire::ViewId view, wire::PlayerNumber owner) {
-  Deliver([this, view, owner] { ChangeOwner(static_cast<int>(view), static_cast<int>(owner)); });
-}
-
-void RoomClientService::ChangeOwner(int viewId, int owner) {
-  if (room::NetworkView* view = views_.Find(viewId)) view->Assign(viewId, owner != 0 ? owner : room_.master);
-}
-
-// ---- calls and streams -------------------------------------------------------------------------
-
-bool RoomClientService::CanSendCall(const room::NetworkView& view, std::string_view method,
-                                    const room::Arguments& arguments) const {
-  std::string problem;
-  if (method.size() > wire::kMaxNameBytes) problem = "its name is longer than " + std::to_string(wire::kMaxNameBytes) + " bytes";
-  else if (arguments.size() > wire::kMaxValues) problem = "it has more than " + std::to_string(wire::kMaxValues) + " arguments";
-  else if (!AllFinite(arguments)) problem = "an argument is not a finite number";
-  if (problem.empty()) return true;
-  Log::Error("Room service: remote call \"" + std::string(method) + "\" through " + ViewName(view) + " not made: " + problem);
-  return false;
+  views_.TransferOwnership(view, playerNumber);
 }
 
 void RoomClientService::SendRPC(room::NetworkView& view, std::string_view method, const room::Arguments& arguments) {
-  if (!CanSendCall(view, method, arguments)) return;
-  // The sender's own copy runs first, inside the call, as the game relies on.
-  if (!RemoteMethods::Dispatch(view, method, arguments, "this client")) return;
-  if (inRoomState() && view.viewId() != 0) {
-    client_.SendCall(static_cast<wire::ViewId>(view.viewId()), std::string(method), ToWire(arguments));
-  }
+  views_.SendRPC(view, method, arguments);
+}
+
+void RoomClientService::OnCreated(const wire::Created& created) {
+  Deliver([this, created] { views_.SpawnCreated(created); });
+}
+
+void RoomClientService::OnDestroyed(wire::ViewId view) {
+  Deliver([this, view] { views_.DestroyLocalCopy(static_cast<int>(view)); });
+}
+
+void RoomClientService::OnOwnerChanged(wire::ViewId view, wire::PlayerNumber owner) {
+  Deliver([this, view, owner] { views_.ChangeOwner(static_cast<int>(view), static_cast<int>(owner)); });
 }
 
 void RoomClientService::OnCall(const wire::CallFrom& call) {
-  Deliver([this, call] { ReceiveCall(call); });
-}
-
-void RoomClientService::ReceiveCall(const wire::CallFrom& call) {
-  room::NetworkView* view = views_.Find(static_cast<int>(call.view));
-  if (!view) {
-    Log::Warning("Room service: remote call \"" + call.method + "\" from " + PlayerName(call.from) + " dropped: no view " +
-                 std::to_string(call.view) + " here");
-    return;
-  }
-  RemoteMethods::Dispatch(*view, call.method, FromWire(call.arguments), PlayerName(call.from));
+  Deliver([this, call] { views_.ReceiveCall(call); });
 }
 
 void RoomClientService::OnStream(const wire::StreamFrom& update) {
-  Deliver([this, update] { ReceiveStream(update); });
-}
-
-void RoomClientService::ReceiveStream(const wire::StreamFrom& update) {
-  room::NetworkView* view = views_.Find(static_cast<int>(update.view));
-  // An update sent before the view changed hands is stale.
-  if (!view || Owns(*view)) return;
-  if (auto* observed = dynamic_cast<room::StreamObserved*>(view->observed.get())) {
-    UpdateStream reading(FromWire(update.values));
-    observed->OnSerializeView(reading);
-  }
-}
-
-void RoomClientService::WriteStreams() {
-  if (!inRoomState()) return;
-  for (room::NetworkView* view : views_.views()) {
-    auto* observed = dynamic_cast<room::StreamObserved*>(view->observed.get());
-    if (!observed || !Owns(*view) || !view->object().activeInHierarchy()) continue;
-    UpdateStream writing;
-    observed->OnSerializeView(writing);
-    if (writing.values().empty()) continue;
-    if (writing.values().size() > wire::kMaxValues || !AllFinite(writing.values())) {
-      Log::Error("Room service: the stream of " + ViewName(*view) + " has more than " + std::to_string(wire::kMaxValues) +
-                 " values or one that is not a finite number; not sent");
-      continue;
-    }
-    client_.SendStream(static_cast<wire::ViewId>(view->viewId()), ToWire(writing.values()));
-  }
+  Deliver([this, update] { views_.ReceiveStream(update); });
 }
 
 }  // namespace grombolt::net

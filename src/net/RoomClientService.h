@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/Template.h"
 #include "net/LocalServerFinder.h"
 #include "net/RoomClient.h"
 #include "net/RoomServiceSettings.h"
-#include "net/ViewIndex.h"
+#include "net/RoomState.h"
+#include "net/RoomViews.h"
 #include "platform/room.h"
 
 namespace grombolt {
@@ -67,16 +67,6 @@ class RoomClientService : public room::RoomService, private RoomClientListener {
   void RemoveCallbacks(room::RoomCallbacks& callbacks) override;
 
  private:
-  // What this client knows of its room, as far as the messages handed to the game have told it.
-  struct Room {
-    int you = 0;
-    int master = 0;
-    int maxPlayers = 0;
-    bool visible = true;
-    bool open = true;
-    std::vector<int> players;
-  };
-
   // RoomClientListener: connection events reach the game at once, room messages pass through the
   // hold of a loading level.
   void OnConnectedToMaster() override;
@@ -99,6 +89,7 @@ class RoomClientService : public room::RoomService, private RoomClientListener {
   void Connect(const ServerAddress& address, float timeoutSeconds);
   void TryNextLocalServer();
   std::optional<ServerAddress> ConfiguredServer(std::string& error) const;
+  bool ReadyForMatchmaking(const char* operation) const;
 
   // Runs `message` now, or once the level that is loading exists.
   void Deliver(std::function<void()> message);
@@ -109,25 +100,8 @@ class RoomClientService : public room::RoomService, private RoomClientListener {
   void JoinRoomState(const RoomInfo& room);
   void PlayerLeft(int player);
   void MasterSwitched(int master);
-  void ReturnOrphanedViews();
   void ChangeRoomFlags(bool visible, bool open);
   room::Player PlayerOf(int number) const;
-  bool inRoomState() const { return room_.you != 0; }
-
-  // Whether this client may act for the view: its owner's, or any view's while in no room.
-  bool Owns(const room::NetworkView& view) const;
-  Object* Instantiate(const std::string& templateName, Vector3 position, Quaternion rotation, bool sceneObject);
-  // The template by that name when it carries a NetworkView; empty, after logging, otherwise.
-  Template NetworkTemplate(const std::string& templateName);
-  Object* SpawnNetworked(const Template& source, Vector3 position, Quaternion rotation, int viewId, int owner);
-  void SpawnCreated(const wire::Created& created);
-  void ReceiveCall(const wire::CallFrom& call);
-  void ReceiveStream(const wire::StreamFrom& update);
-  void DestroyLocalCopy(int viewId);
-  void ChangeOwner(int viewId, int owner);
-  void WriteStreams();
-  bool CanSendCall(const room::NetworkView& view, std::string_view method, const room::Arguments& arguments) const;
-  bool MayTransfer(const room::NetworkView& view, int playerNumber) const;
 
   template <class Event>
   void Notify(Event event);
@@ -135,20 +109,18 @@ class RoomClientService : public room::RoomService, private RoomClientListener {
   World& world_;
   RoomServiceSettings settings_;
   std::string gameVersion_;
-  RoomClient client_;
+  // Before the client, which goes first and leaves a server started here while it still runs.
   LocalServerFinder localServer_;
+  RoomClient client_;
   bool findingLocalServer_ = false;
   bool localAttemptFailed_ = false;
-  std::string localFailure_;
-  Room room_;
-  ViewIndex views_;
-  // Views of objects spawned for the room take their ids from the room, not from their content.
-  bool spawning_ = false;
+  RoomState room_;
+  RoomViews views_;
   std::vector<room::RoomCallbacks*> callbacks_;
   bool syncScene_ = false;
   std::shared_ptr<AsyncOperation> levelLoad_;
   std::deque<std::function<void()>> held_;
-  float streamInterval_ = 1.0f / 10;
+  float streamInterval_;
   float sinceStreams_ = 0;
 };
 

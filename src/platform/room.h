@@ -112,7 +112,8 @@ class NetworkView : public Component {
 
 class RoomService : public EngineSystem {
  public:
-  // The world's service (a test's fake when one is there), else the client of the room server.
+  // The world's service (a test's fake when one is there), else the client of the room server. It
+  // adds a system to the world: call it from a component, not from inside a system's own step.
   static RoomService& Install(World& world);
   static RoomService* Of(const World& world);
 
@@ -131,7 +132,8 @@ class RoomService : public EngineSystem {
   };
   [[nodiscard]] Listening Listen(RoomCallbacks& callbacks);
 
-  // Times per second that calls are sent and that views stream their state.
+  // Times per second that views stream their state. Calls, creations and transfers leave as they are
+  // made, whatever the send rate, which keeps one sender's messages in order.
   virtual void SetSendRate(int perSecond) = 0;
   virtual void SetSerializationRate(int perSecond) = 0;
   // When on, a level the master loads for the room is loaded by every client of the room.

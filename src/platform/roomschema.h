@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -19,6 +20,10 @@ namespace grombolt::room {
 using RemoteInvoker = std::function<bool(Component& receiver, const Arguments& arguments)>;
 // Enters `name` as callable on the components of `kind`.
 void AddRemoteMethod(const ComponentKind& kind, std::string name, RemoteInvoker invoke);
+// Runs `method` on the first component of the view's object that marks it, with the call's
+// arguments; false, after logging the call with `sender`, when none does or they do not fit. What a
+// room service (a test's fake too) does with each call it delivers.
+bool InvokeRemote(NetworkView& view, std::string_view method, const Arguments& arguments, std::string_view sender);
 
 namespace detail {
 

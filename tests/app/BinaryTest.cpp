@@ -152,6 +152,8 @@ TEST_F(BinaryTest, OptionErrorsNameTheOptionOnce) {
       {"--window 12", "--window"},
       {"--content /nonexistent", "--content"},
       {"--scene Nowhere" + Data(), "--scene"},
+      {"--room-server localhost", "--room-server"},
+      {"--room-server rooms.example.org:65536", "--room-server"},
       {"--ads-fail-rate 1.5", "--ads-fail-rate"},
       {"--ads-fail-rate nan", "--ads-fail-rate"},
       {"--ads-fail-rate half", "--ads-fail-rate"},

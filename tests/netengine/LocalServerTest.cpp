@@ -1,10 +1,15 @@
-// With no room server configured, copies of the game on one machine still meet.
+// The room service with no room server configured, or before it has connected.
 
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "RoomWorlds.h"
+#include "engine/ContentError.h"
 #include "engine/Log.h"
 
 namespace grombolt::test {
@@ -25,24 +30,56 @@ std::uint16_t FreeUdpPort() {
 }
 
 using LocalServerTest = RoomWorldsTest;
+using UnconnectedServiceTest = RoomWorldsTest;
 
 TEST_F(LocalServerTest, TheFirstCopyStartsAServerInsideItselfAndTheSecondFindsIt) {
   net::RoomServiceSettings settings;
   settings.localPort = FreeUdpPort();
   settings.probeSeconds = 0.5f;
   const std::string port = std::to_string(settings.localPort);
-  Peer& first = AddPeer(settings);
+  const std::filesystem::path data = std::filesystem::temp_directory_path() / ("grombolt-netengine-" + port);
+  std::filesystem::create_directories(data);
+  Peer& first = AddPeer(settings, data);
   Peer& second = AddPeer(settings);
   LogCapture log;
   MeetInRoom(first, second);
   ASSERT_FALSE(HasFatalFailure());
+  const std::filesystem::path serverLog = data / "room-server.log";
   EXPECT_TRUE(log.Contains("Room service: no room server answered on this machine; using the one started inside the game, "
-                           "listening on all interfaces at port " + port));
+                           "listening on all interfaces at port " + port + ", its log in " + serverLog.string()));
+  std::ifstream logged(serverLog);
+  const std::string text((std::istreambuf_iterator<char>(logged)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("room server inside the game up with 1 workers on UDP ports " + port), std::string::npos) << text;
+
   EXPECT_TRUE(log.Contains("Room service: using the room server on this machine at 127.0.0.1:" + port));
   EXPECT_EQ(second.service->players().size(), 2u);
+  peers.clear();
+  std::filesystem::remove_all(data);
 }
 
-TEST_F(LocalServerTest, AStoredServerThatIsNotHostAndPortFailsTheConnectionAndSaysWhy) {
+TEST_F(LocalServerTest, APortSomethingElseHoldsSendsBothCopiesToTheNextOne) {
+  net::RoomServiceSettings settings;
+  settings.localPort = FreeUdpPort();
+  settings.probeSeconds = 0.3f;
+  // Something that is not a room server holds the first port and never answers.
+  const int squatter = ::socket(AF_INET, SOCK_DGRAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_ANY);
+  address.sin_port = htons(settings.localPort);
+  ASSERT_EQ(::bind(squatter, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  Peer& first = AddPeer(settings);
+  Peer& second = AddPeer(settings);
+  LogCapture log;
+  MeetInRoom(first, second);
+  ::close(squatter);
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string next = std::to_string(settings.localPort + 1);
+  EXPECT_TRUE(log.Contains("listening on all interfaces at port " + next)) << "the first copy did not move on";
+  EXPECT_TRUE(log.Contains("using the room server on this machine at 127.0.0.1:" + next));
+}
+
+TEST_F(UnconnectedServiceTest, AStoredServerThatIsNotHostAndPortFailsTheConnectionAndSaysWhy) {
   Peer& peer = AddPeer();
   peer.world->prefs().SetString("roomServer", "localhost");
   LogCapture log;
@@ -53,6 +90,27 @@ TEST_F(LocalServerTest, AStoredServerThatIsNotHostAndPortFailsTheConnectionAndSa
                                                        "\"localhost\" is not HOST:PORT"});
   EXPECT_TRUE(log.Contains("[error] Room service: the stored setting \"roomServer\""));
   EXPECT_EQ(peer.service->state(), room::ClientState::Disconnected);
+}
+
+TEST_F(UnconnectedServiceTest, ViewsAuthoredInALevelKeepTheirIdsUniqueAndBelowTheRuntimeRange) {
+  Peer& peer = AddPeer();
+  {
+    LogCapture log;
+    peer.world->scenes().LoadNow("SameViewTwice");
+    EXPECT_TRUE(log.Contains("Room service: Second has the authoredId 5 of view 5 (First); it is not networked"));
+    EXPECT_EQ(peer.ViewById(5), &peer.View("First"));
+  }
+  try {
+    peer.world->scenes().LoadNow("ViewOutOfRange");
+    ADD_FAILURE() << "an authored id of 100 was taken";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(e.objectPath(), "Spawner");
+    EXPECT_EQ(e.field(), "authoredId");
+  }
+  // Matchmaking before the connection is refused aloud rather than left waiting.
+  LogCapture log;
+  peer.service->JoinRandomRoom();
+  EXPECT_TRUE(log.Contains("JoinRandomRoom needs a connection to the server and no room; ignored"));
 }
 
 TEST(ServerAddressTest, ReadsHostAndPortAndSaysWhatIsWrongWithEverythingElse) {

@@ -26,6 +26,7 @@ void CallRecorder::Start() {
 
 void CallRecorder::Record(std::string call) {
   startedBeforeEveryCall = startedBeforeEveryCall && started;
+  if (watched) ownedWatchedAtCalls.push_back(watched->IsMine());
   calls.push_back(std::move(call));
 }
 

@@ -31,6 +31,9 @@ class CallRecorder : public Component {
   bool started = false;
   std::vector<std::string> calls;
   bool startedBeforeEveryCall = true;
+  // Whether this client owned `watched` as each call arrived.
+  Ref<room::NetworkView> watched;
+  std::vector<bool> ownedWatchedAtCalls;
 
  private:
   void Record(std::string call);

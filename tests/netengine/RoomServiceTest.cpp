@@ -177,18 +177,16 @@ TEST_F(RoomServiceTest, OwnershipMovesAtOnceLocallyAndReachesTheOtherBeforeLater
   ASSERT_FALSE(HasFatalFailure());
 
   // The master hands the tank to player 2 and then calls: the call finds player 2 owning it.
+  CallRecorder& received = other.Get<CallRecorder>("Exchanger");
+  ASSERT_TRUE(StepUntil([&] { return received.calls.size() == 1; }));
+  received.watched = &other.View("Tank");
   room::NetworkView& tank = master.View("Tank");
   tank.TransferOwnership(2);
   EXPECT_FALSE(tank.IsMine());
   EXPECT_EQ(tank.ownerNumber(), 2);
   master.View("Exchanger").RPC("Hit", {1});
-  bool ownedAtCall = false;
-  CallRecorder& received = other.Get<CallRecorder>("Exchanger");
-  ASSERT_TRUE(StepUntil([&] {
-    if (received.calls.size() == 2 && !ownedAtCall) ownedAtCall = other.View("Tank").IsMine();
-    return received.calls.size() == 2;
-  }));
-  EXPECT_TRUE(ownedAtCall);
+  ASSERT_TRUE(StepUntil([&] { return received.calls.size() == 2; }));
+  EXPECT_EQ(received.ownedWatchedAtCalls, std::vector<bool>{true});
 
   // A pickup, the master's for the room, is taken by the other player for itself.
   Object* pickup = master.service->InstantiateSceneObject("Pickup", Vector3{}, Quaternion::identity());
@@ -268,6 +266,52 @@ TEST_F(RoomServiceTest, WhenTheMasterLeavesTheOtherBecomesMasterAndOwnsTheScenes
   StepFrames(2);
   EXPECT_EQ(other.ViewById(1001), nullptr) << "the leaver's own object outlived it";
   EXPECT_FALSE(master.service->inRoom());
+}
+
+TEST_F(RoomServiceTest, ALateJoinerLoadsTheRoomsLevelAndThenGetsTheViewsMadeBeforeIt) {
+  Peer& master = AddPeer();
+  master.service->ConnectUsingSettings("1.1.0");
+  ASSERT_TRUE(StepUntil([&] { return master.events.Saw("connected"); }));
+  master.service->CreateRoom(2);
+  ASSERT_TRUE(StepUntil([&] { return master.service->inRoom(); }));
+  master.service->LoadLevel("Arena");
+  ASSERT_TRUE(StepUntil([&] { return Loaded(master); }));
+  ASSERT_NE(master.service->InstantiateSceneObject("Pickup", Vector3{0, 1, 3}, Quaternion::identity()), nullptr);
+
+  Peer& late = AddPeer();
+  late.service->ConnectUsingSettings("1.1.0");
+  ASSERT_TRUE(StepUntil([&] { return late.events.Saw("connected"); }));
+  LogCapture log;
+  late.service->JoinRandomRoom();
+  ASSERT_TRUE(StepUntil([&] { return late.ViewById(100) != nullptr; })) << Events();
+  EXPECT_TRUE(Loaded(late));
+  EXPECT_EQ(late.ViewById(100)->object().transform().position(), (Vector3{0, 1, 3}));
+  EXPECT_EQ(late.ViewById(100)->ownerNumber(), 1);
+  EXPECT_EQ(late.View("Exchanger").ownerNumber(), 1);
+  EXPECT_FALSE(log.Contains("not here"));
+}
+
+TEST_F(RoomServiceTest, AServerThatGoesAwayFailsTheConnectionOfEveryClient) {
+  net::RoomServiceSettings settings;
+  settings.timeoutSeconds = 1;
+  Peer& master = AddPeer(settings);
+  Peer& other = AddPeer(settings);
+  MeetInArena(master, other);
+  ASSERT_FALSE(HasFatalFailure());
+  server->Stop();
+  const auto failed = [](const Peer& peer) {
+    return std::any_of(peer.events.seen.begin(), peer.events.seen.end(),
+                       [](const std::string& event) { return event.starts_with("connection failed: "); });
+  };
+  ASSERT_TRUE(StepUntil([&] { return failed(master) && failed(other); })) << Events();
+  for (const Peer* peer : {&master, &other}) {
+    EXPECT_FALSE(peer->service->inRoom());
+    EXPECT_EQ(peer->service->localPlayerNumber(), 0);
+    EXPECT_EQ(peer->service->state(), room::ClientState::Disconnected);
+    // Out of a room the arena's views are this client's own again.
+    EXPECT_TRUE(peer->View("Exchanger").IsMine());
+  }
+  EXPECT_FALSE(room::IsConnected());
 }
 
 }  // namespace

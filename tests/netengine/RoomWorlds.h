@@ -90,11 +90,12 @@ class RoomWorldsTest : public ::testing::Test {
   }
 
   // A world whose service uses the test's server, or, with none started, looks for one on this
-  // machine as the game does with no server configured.
-  Peer& AddPeer(net::RoomServiceSettings settings = {}) {
+  // machine as the game does with no server configured. `dataFolder` is the world's, if any.
+  Peer& AddPeer(net::RoomServiceSettings settings = {}, const std::filesystem::path& dataFolder = {}) {
     auto peer = std::make_unique<Peer>();
     WorldSettings world;
     world.contentFolder = TEST_CONTENT_DIR;
+    world.dataFolder = dataFolder;
     world.project = ProjectSettings::Load(world.contentFolder / "project.json");
     peer->world = std::make_unique<World>(std::move(world));
     RegisterNetTestComponents(peer->world->registry());
