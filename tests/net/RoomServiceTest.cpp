@@ -45,9 +45,10 @@ class RoomServiceTest : public ::testing::TestWithParam<Link> {
  protected:
   void SetUp() override {
     const bool poor = GetParam() == Link::PoorMobile;
-    // Behind the proxy one worker only: another worker's port would be reached around it.
+    // Several workers, so that clients are sent on from the first to the one holding their room;
+    // behind the proxy one only: another worker's port would be reached around it.
     server_ = std::make_unique<ChildProcess>(std::vector<std::string>{
-        GROMBOLT_ROOMS_SERVER, "--bind", "127.0.0.1", "--port", "0", "--workers", poor ? "1" : "0"});
+        GROMBOLT_ROOMS_SERVER, "--bind", "127.0.0.1", "--port", "0", "--workers", poor ? "1" : "3"});
     const auto listening = server_->ReadUntilPrefix("grombolt-rooms listening on ");
     ASSERT_TRUE(listening) << "the server did not start";
     port_ = static_cast<std::uint16_t>(std::stoi(listening->substr(listening->rfind(':') + 1)));
