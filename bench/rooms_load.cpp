@@ -121,6 +121,7 @@ int main(int argc, char** argv) {
   std::printf("clients mode    ready   server CPU   memory      relayed     p50         p99        "
               "streams lost  calls lost\n");
   for (int clients : counts) {
+    // One room worker per 2000 clients behind the first, as the server chooses by default for 8000.
     int serverWorkers = workers > 0 ? workers : 1 + (clients + 1999) / 2000;
     int clientHosts = serverWorkers > 1 ? serverWorkers - 1 : 1;
     SwarmSettings settings;

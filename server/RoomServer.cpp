@@ -19,15 +19,18 @@ namespace {
 // through on their way to another worker.
 constexpr std::size_t kPeersPerHost = 4000;
 constexpr int kMaxWorkers = 16;
+// What one worker serves comfortably (measured with bench/rooms_load); its host takes more.
+constexpr std::size_t kClientsPerWorker = 2000;
 constexpr std::chrono::seconds kDirectoryRefresh{1};
 
 int WorkerCount(const ServerSettings& settings) {
   if (settings.workers > 0) return std::min(settings.workers, kMaxWorkers);
-  // Enough room workers for maxClients, plus the one that receives clients; more on a bigger machine.
-  int needed = static_cast<int>((settings.maxClients + kPeersPerHost - 1) / kPeersPerHost);
-  if (needed <= 1 && settings.maxClients <= 2000) return 1;
-  int cores = static_cast<int>(std::thread::hardware_concurrency());
-  return std::clamp(std::max(needed + 1, cores / 4), 2, kMaxWorkers);
+  // A worker per kClientsPerWorker clients, plus the first that receives them all, as far as the
+  // cores go; a small server is one worker that does everything.
+  int roomWorkers = static_cast<int>((settings.maxClients + kClientsPerWorker - 1) / kClientsPerWorker);
+  if (roomWorkers <= 1) return 1;
+  int cores = std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
+  return std::clamp(roomWorkers + 1, 2, std::min(kMaxWorkers, cores));
 }
 
 bool EnetStarted() {
@@ -131,8 +134,8 @@ bool RoomServer::Start(std::string& error) {
   running_ = std::move(running);
   std::string ports;
   for (std::uint16_t port : running_->context.ports) ports += (ports.empty() ? "" : ",") + std::to_string(port);
-  running_->context.log.Write("room server " + settings_.name + " up with " + std::to_string(running_->workers.size()) +
-                              " workers on UDP ports " + ports);
+  std::string name = settings_.name.empty() ? "" : " " + settings_.name;
+  running_->context.log.Write("room server" + name + " up, its workers on UDP ports " + ports);
   return true;
 }
 

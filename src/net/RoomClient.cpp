@@ -130,10 +130,8 @@ void RoomClient::LeaveRoom() {
   Clear(ClientState::Leaving);
 }
 
-bool RoomClient::SendInRoom(wire::Message message) {
-  if (state_ != ClientState::Joined) return false;
-  link_->Send(std::move(message));
-  return true;
+void RoomClient::SendInRoom(wire::Message message) {
+  if (state_ == ClientState::Joined) link_->Send(std::move(message));
 }
 
 void RoomClient::SetRoomFlags(bool visible, bool open) { SendInRoom(wire::SetRoomFlags{visible, open}); }

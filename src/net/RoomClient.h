@@ -108,7 +108,7 @@ class RoomClient {
   class Link;
   struct Delivery;
   void Clear(ClientState state);
-  bool SendInRoom(wire::Message message);
+  void SendInRoom(wire::Message message);
 
   RoomClientListener& listener_;
   std::unique_ptr<Link> link_;

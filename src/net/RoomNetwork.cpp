@@ -55,18 +55,18 @@ void RoomNetwork::Close() {
   session_ = 0;
 }
 
-bool RoomNetwork::Connect(const std::string& host, std::uint16_t port, std::optional<wire::Message> join) {
+void RoomNetwork::Connect(const std::string& host, std::uint16_t port, std::optional<wire::Message> join) {
   const std::string address = host + ":" + std::to_string(port);
   ENetAddress target{};
   if (enet_address_set_host(&target, host.c_str()) != 0) {
     Fail("unknown host " + address);
-    return false;
+    return;
   }
   target.port = port;
   ENetPeer* peer = enet_host_connect(host_, &target, wire::kChannelCount, 0);
   if (!peer) {
     Fail("no free connection for " + address);
-    return false;
+    return;
   }
   const std::uint32_t timeout = Milliseconds(settings_.timeoutSeconds);
   enet_peer_timeout(peer, 0, timeout, timeout);
@@ -74,7 +74,6 @@ bool RoomNetwork::Connect(const std::string& host, std::uint16_t port, std::opti
   enet_peer_ping_interval(peer, std::min<std::uint32_t>(ENET_PEER_PING_INTERVAL, timeout / 4));
   connection_ = Connection{peer, host, address, Phase::Handshake,
                            Clock::now() + std::chrono::milliseconds(timeout), std::move(join)};
-  return true;
 }
 
 void RoomNetwork::Send(const wire::Message& message) {

@@ -63,8 +63,8 @@ class RoomNetwork {
     Clock::time_point deadline;
   };
 
-  // False, with the failure emitted, when no connection could be started.
-  bool Connect(const std::string& host, std::uint16_t port, std::optional<wire::Message> join);
+  // Emits the failure when no connection can be started.
+  void Connect(const std::string& host, std::uint16_t port, std::optional<wire::Message> join);
   void Handle(const _ENetEvent& event);
   void Receive(const wire::Message& message);
   void Redirect(const wire::Redirect& redirect);

@@ -45,9 +45,10 @@ class RoomServiceTest : public ::testing::TestWithParam<Link> {
  protected:
   void SetUp() override {
     const bool poor = GetParam() == Link::PoorMobile;
-    // Behind the proxy one worker only: another worker's port would be reached around it.
+    // Several workers, so that clients are sent on from the first to the one holding their room;
+    // behind the proxy one only: another worker's port would be reached around it.
     server_ = std::make_unique<ChildProcess>(std::vector<std::string>{
-        GROMBOLT_ROOMS_SERVER, "--bind", "127.0.0.1", "--port", "0", "--workers", poor ? "1" : "0"});
+        GROMBOLT_ROOMS_SERVER, "--bind", "127.0.0.1", "--port", "0", "--workers", poor ? "1" : "3"});
     const auto listening = server_->ReadUntilPrefix("grombolt-rooms listening on ");
     ASSERT_TRUE(listening) << "the server did not start";
     port_ = static_cast<std::uint16_t>(std::stoi(listening->substr(listening->rfind(':') + 1)));
@@ -150,6 +151,24 @@ TEST_P(DirectRoomServiceTest, TheSecondClientJoinsTheFirstsRoom) {
   second.WriteLine("quit");
   EXPECT_EQ(second.Wait(), 0);
   EXPECT_TRUE(first.ReadUntilPrefix("player left 2")) << ::testing::PrintToString(first.lines());
+}
+
+// A script run from the arguments ends with its last command, or at the first that fails: a wait
+// with no such event fails the script rather than let it look like a success.
+TEST_P(DirectRoomServiceTest, AScriptFromTheArgumentsEndsWithItsLastCommandOrItsFirstFailure) {
+  std::vector<std::string> passing = ClientCommand();
+  passing.insert(passing.end(), {"connect", "create 3", "flags 0 1", "quit"});
+  ChildProcess done(passing);
+  EXPECT_EQ(done.Wait(), 0);
+  ASSERT_EQ(done.lines().size(), 2u) << ::testing::PrintToString(done.lines());
+  EXPECT_EQ(done.lines()[0], "connected");
+  EXPECT_TRUE(done.lines()[1].ends_with(" as 1 (master 1)"));
+
+  std::vector<std::string> failing = ClientCommand();
+  failing.insert(failing.end(), {"connect", "wait \"player entered\" 0.2", "create"});
+  ChildProcess stopped(failing);
+  EXPECT_EQ(stopped.Wait(), 1);
+  EXPECT_EQ(stopped.lines(), std::vector<std::string>{"connected"}) << "the script went on after the failed wait";
 }
 
 TEST_P(DirectRoomServiceTest, TwoClientsThatFoundNoRoomMakeTwoRooms) {

@@ -49,7 +49,7 @@ TEST_F(LocalServerTest, TheFirstCopyStartsAServerInsideItselfAndTheSecondFindsIt
                            "listening on all interfaces at port " + port + ", its log in " + serverLog.string()));
   std::ifstream logged(serverLog);
   const std::string text((std::istreambuf_iterator<char>(logged)), std::istreambuf_iterator<char>());
-  EXPECT_NE(text.find("room server inside the game up with 1 workers on UDP ports " + port), std::string::npos) << text;
+  EXPECT_NE(text.find("room server inside the game up, its workers on UDP ports " + port), std::string::npos) << text;
 
   EXPECT_TRUE(log.Contains("Room service: using the room server on this machine at 127.0.0.1:" + port));
   EXPECT_EQ(second.service->players().size(), 2u);
