@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "net/wire/LanDiscovery.h"
 #include "server/Directory.h"
 
 namespace grombolt::rooms {
@@ -19,6 +20,16 @@ bool IsRoomMessage(const wire::Message& message) {
          std::holds_alternative<wire::Call>(message) || std::holds_alternative<wire::Stream>(message) ||
          std::holds_alternative<wire::Create>(message) || std::holds_alternative<wire::Destroy>(message) ||
          std::holds_alternative<wire::Transfer>(message);
+}
+
+// Answers a client looking for servers on its network with the port the probe came to, before
+// ENet would take the datagram for a peer's.
+int ENET_CALLBACK AnswerDiscovery(ENetHost* host, ENetEvent* /*event*/) {
+  if (!wire::IsDiscoveryProbe({host->receivedData, host->receivedDataLength})) return 0;
+  const std::vector<std::uint8_t> answer = wire::DiscoveryAnswer(host->address.port);
+  ENetBuffer buffer{const_cast<std::uint8_t*>(answer.data()), answer.size()};
+  enet_socket_send(host->socket, &host->receivedAddress, &buffer, 1);
+  return 1;
 }
 
 }  // namespace
@@ -42,6 +53,7 @@ bool Worker::Bind(const ENetAddress& address, std::size_t peers, std::string& er
     return false;
   }
   host_->maximumPacketSize = kMaxPacketBytes;
+  host_->intercept = AnswerDiscovery;
   return true;
 }
 

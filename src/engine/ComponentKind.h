@@ -20,7 +20,8 @@ struct FieldInfo {
   std::function<void(const Component&, Component&, const CloneMap&)> copy;
 };
 
-// A method that content (a button) or a remote call may invoke by name, with its arguments as JSON.
+// A method that content (a button) may invoke by name, with its arguments as JSON. (Remote calls
+// of the room service go through their own registration, room::RemoteCallable.)
 struct MethodInfo {
   std::string name;
   std::size_t arity = 0;

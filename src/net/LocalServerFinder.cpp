@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/Log.h"
+#include "net/LanServerSearch.h"
 #include "server/RoomServer.h"
 
 namespace grombolt::net {
@@ -17,18 +18,26 @@ constexpr std::size_t kEmbeddedClients = 64;
 }  // namespace
 
 LocalServerFinder::LocalServerFinder(std::uint16_t firstPort, float probeSeconds, float timeoutSeconds,
-                                     std::string logFile)
-    : firstPort_(firstPort), probeSeconds_(probeSeconds), timeoutSeconds_(timeoutSeconds), logFile_(std::move(logFile)) {}
+                                     std::string logFile, LanSearch lan)
+    : firstPort_(firstPort),
+      probeSeconds_(probeSeconds),
+      timeoutSeconds_(timeoutSeconds),
+      logFile_(std::move(logFile)),
+      lan_(std::move(lan)) {}
 
 LocalServerFinder::~LocalServerFinder() = default;
 
-LocalServerFinder::Attempt LocalServerFinder::Begin() { return started_ ? ConnectToStarted() : Probe(firstPort_); }
+LocalServerFinder::Attempt LocalServerFinder::Begin() {
+  lanSearched_ = false;
+  return started_ ? ConnectToStarted() : Probe(firstPort_);
+}
 
 std::optional<LocalServerFinder::Attempt> LocalServerFinder::Next(std::string& error) {
   if (!probing_) {
     error = "the room server started inside the game on port " + std::to_string(port_) + " did not answer";
     return std::nullopt;
   }
+  if (std::optional<Attempt> lan = SearchLan()) return lan;
   std::string startError;
   if (Start(port_, startError)) return ConnectToStarted();
   Log::Info("Room service: cannot start a room server on port " + std::to_string(port_) + ": " + startError);
@@ -41,7 +50,9 @@ std::optional<LocalServerFinder::Attempt> LocalServerFinder::Next(std::string& e
 }
 
 void LocalServerFinder::Connected() const {
-  if (probing_) {
+  if (lanServer_) {
+    Log::Info("Room service: using the room server found on the local network at " + lanServer_->text());
+  } else if (probing_) {
     Log::Info("Room service: using the room server on this machine at " + std::string(kThisMachine) + ":" +
               std::to_string(port_));
   } else {
@@ -51,13 +62,24 @@ void LocalServerFinder::Connected() const {
   }
 }
 
+std::optional<LocalServerFinder::Attempt> LocalServerFinder::SearchLan() {
+  lanServer_.reset();
+  if (lanSearched_ || lan_.target.empty()) return std::nullopt;
+  lanSearched_ = true;
+  lanServer_ = LanServerSearch::Find(lan_.target, firstPort_, lan_.seconds);
+  if (!lanServer_) return std::nullopt;
+  return Attempt{*lanServer_, timeoutSeconds_};
+}
+
 LocalServerFinder::Attempt LocalServerFinder::Probe(std::uint16_t port) {
+  lanServer_.reset();
   port_ = port;
   probing_ = true;
   return {ServerAddress{kThisMachine, port}, probeSeconds_};
 }
 
 LocalServerFinder::Attempt LocalServerFinder::ConnectToStarted() {
+  lanServer_.reset();
   port_ = started_->port();
   probing_ = false;
   return {ServerAddress{kThisMachine, port_}, timeoutSeconds_};

@@ -13,10 +13,9 @@ class RoomServer;
 
 namespace grombolt::net {
 
-// With no room server configured, co-op looks for one on this machine and, when none answers,
-// starts one inside the game, so that two copies of the game on one machine (or on one LAN, at this
-// machine's address) meet with no set-up. A port that something else holds moves the search to
-// the next one.
+// With no room server configured, co-op looks for one on this machine, then on the local network,
+// and when none answers starts one inside the game, so that two copies of the game on one machine
+// or one LAN meet with no set-up. A port that something else holds moves the search to the next one.
 class LocalServerFinder {
  public:
   struct Attempt {
@@ -24,9 +23,16 @@ class LocalServerFinder {
     float timeoutSeconds = 0;
   };
 
+  // Where servers of the local network are asked for (empty: nowhere) and how long they have.
+  struct LanSearch {
+    std::string target;
+    float seconds = 0;
+  };
+
   // `probeSeconds` is how long a server on this machine has to answer before one is started. A
   // server started here logs to `logFile` (empty: stderr), apart from the game's own log.
-  LocalServerFinder(std::uint16_t firstPort, float probeSeconds, float timeoutSeconds, std::string logFile);
+  LocalServerFinder(std::uint16_t firstPort, float probeSeconds, float timeoutSeconds, std::string logFile,
+                    LanSearch lan);
   ~LocalServerFinder();  // stops the server started here
 
   Attempt Begin();
@@ -39,6 +45,8 @@ class LocalServerFinder {
   static constexpr int kPortsToTry = 4;
 
   Attempt Probe(std::uint16_t port);
+  // A server of the local network that answered the search, once per search.
+  std::optional<Attempt> SearchLan();
   Attempt ConnectToStarted();
   bool Start(std::uint16_t port, std::string& error);
 
@@ -48,6 +56,9 @@ class LocalServerFinder {
   std::string logFile_;
   std::uint16_t port_ = 0;
   bool probing_ = false;
+  LanSearch lan_;
+  bool lanSearched_ = false;
+  std::optional<ServerAddress> lanServer_;  // the last attempt's, when it was one of the network's
   std::unique_ptr<rooms::RoomServer> started_;
 };
 

@@ -31,7 +31,8 @@ std::string ServerLogFile(const World& world) {
 RoomClientService::RoomClientService(World& world, RoomServiceSettings settings)
     : world_(world),
       settings_(std::move(settings)),
-      localServer_(settings_.localPort, settings_.probeSeconds, settings_.timeoutSeconds, ServerLogFile(world)),
+      localServer_(settings_.localPort, settings_.probeSeconds, settings_.timeoutSeconds, ServerLogFile(world),
+                   {settings_.lanSearchTarget, settings_.lanSearchSeconds}),
       client_(*this),
       views_(world, client_, room_),
       streamInterval_(IntervalOf(kDefaultSerializationRate)) {

@@ -79,6 +79,30 @@ TEST_F(LocalServerTest, APortSomethingElseHoldsSendsBothCopiesToTheNextOne) {
   EXPECT_TRUE(log.Contains("using the room server on this machine at 127.0.0.1:" + next));
 }
 
+// A server elsewhere on the network, at an address of its own (127.0.0.2 stands for another machine):
+// the copy that finds none on this machine asks the network before it starts its own.
+TEST_F(LocalServerTest, WithNoneOnThisMachineACopyFindsTheServerOnTheNetwork) {
+  rooms::ServerSettings elsewhere;
+  elsewhere.bind = "127.0.0.2";
+  elsewhere.port = FreeUdpPort();
+  elsewhere.name = "elsewhere";
+  rooms::RoomServer lanServer(elsewhere);
+  std::string error;
+  ASSERT_TRUE(lanServer.Start(error)) << error;
+  net::RoomServiceSettings settings;
+  settings.localPort = elsewhere.port;
+  settings.probeSeconds = 0.3f;
+  settings.lanSearchTarget = "127.0.0.2";
+  Peer& first = AddPeer(settings);
+  Peer& second = AddPeer(settings);
+  LogCapture log;
+  MeetInRoom(first, second);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_TRUE(log.Contains("Room service: using the room server found on the local network at 127.0.0.2:" +
+                           std::to_string(elsewhere.port)));
+  EXPECT_FALSE(log.Contains("started inside the game")) << "a copy started its own server";
+}
+
 TEST_F(UnconnectedServiceTest, AStoredServerThatIsNotHostAndPortFailsTheConnectionAndSaysWhy) {
   Peer& peer = AddPeer();
   peer.world->prefs().SetString("roomServer", "localhost");
