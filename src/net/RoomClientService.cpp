@@ -1,6 +1,7 @@
 #include "net/RoomClientService.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/Log.h"
 #include "engine/SceneManager.h"
@@ -17,6 +18,10 @@ std::vector<RoomClientService*>& LiveServices() {
   return live;
 }
 
+std::chrono::steady_clock::duration IntervalOf(int perSecond) {
+  return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(1.0 / perSecond));
+}
+
 std::string ServerLogFile(const World& world) {
   return world.dataFolder().empty() ? std::string() : (world.dataFolder() / "room-server.log").string();
 }
@@ -29,7 +34,7 @@ RoomClientService::RoomClientService(World& world, RoomServiceSettings settings)
       localServer_(settings_.localPort, settings_.probeSeconds, settings_.timeoutSeconds, ServerLogFile(world)),
       client_(*this),
       views_(world, client_, room_),
-      streamInterval_(1.0f / kDefaultSerializationRate) {
+      streamInterval_(IntervalOf(kDefaultSerializationRate)) {
   if (settings_.appId.empty()) settings_.appId = GROMBOLT_ROOMS_APP_ID;
   LiveServices().push_back(this);
 }
@@ -46,11 +51,14 @@ void RoomClientService::BeginFrame() {
   if (localAttemptFailed_) TryNextLocalServer();
 }
 
+// Paced by the clock, not by game frames: a run that steps frames faster than real time (headless,
+// counted frames) must not flood the link, and the server limits messages per real second.
 void RoomClientService::LateFrame() {
-  sinceStreams_ += world_.time().unscaledDeltaTime();
-  if (sinceStreams_ < streamInterval_) return;
-  // A long frame sends one update, not a burst of them.
-  sinceStreams_ = std::min(sinceStreams_ - streamInterval_, streamInterval_);
+  const auto now = std::chrono::steady_clock::now();
+  if (now < nextStreams_) return;
+  nextStreams_ += streamInterval_;
+  // After a long frame, one update, not a burst of them.
+  if (nextStreams_ <= now) nextStreams_ = now + streamInterval_;
   views_.WriteStreams();
 }
 
@@ -65,7 +73,7 @@ void RoomClientService::SetSerializationRate(int perSecond) {
     Log::Warning("Room service: a serialization rate of " + std::to_string(perSecond) + " is ignored");
     return;
   }
-  streamInterval_ = 1.0f / static_cast<float>(perSecond);
+  streamInterval_ = IntervalOf(perSecond);
 }
 
 template <class Event>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -120,8 +121,8 @@ class RoomClientService : public room::RoomService, private RoomClientListener {
   bool syncScene_ = false;
   std::shared_ptr<AsyncOperation> levelLoad_;
   std::deque<std::function<void()>> held_;
-  float streamInterval_;
-  float sinceStreams_ = 0;
+  std::chrono::steady_clock::duration streamInterval_;
+  std::chrono::steady_clock::time_point nextStreams_;
 };
 
 }  // namespace net

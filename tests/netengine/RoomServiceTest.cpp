@@ -13,9 +13,7 @@ class RoomServiceTest : public RoomWorldsTest {
 };
 
 TEST_F(RoomServiceTest, TheSendersCopyRunsInsideTheCallAndTheOtherGetsTheSequenceInOrder) {
-  Peer& master = AddPeer();
-  Peer& other = AddPeer();
-  MeetInArena(master, other);
+  auto [master, other] = InArena();
   ASSERT_FALSE(HasFatalFailure());
   CallRecorder& sent = master.Get<CallRecorder>("Exchanger");
   CallRecorder& received = other.Get<CallRecorder>("Exchanger");
@@ -49,9 +47,7 @@ TEST_F(RoomServiceTest, TheSendersCopyRunsInsideTheCallAndTheOtherGetsTheSequenc
 }
 
 TEST_F(RoomServiceTest, CallsThatFitNoMarkedMethodAreDroppedAndLoggedWithTheSender) {
-  Peer& master = AddPeer();
-  Peer& other = AddPeer();
-  MeetInArena(master, other, 3);
+  auto [master, other] = InArena(3);
   ASSERT_FALSE(HasFatalFailure());
   CallRecorder& received = other.Get<CallRecorder>("Exchanger");
   ASSERT_TRUE(StepUntil([&] { return received.calls.size() == 1; }));
@@ -89,9 +85,7 @@ TEST_F(RoomServiceTest, CallsThatFitNoMarkedMethodAreDroppedAndLoggedWithTheSend
 }
 
 TEST_F(RoomServiceTest, TheSenderRefusesACallNoMethodTakesAndSendsNothing) {
-  Peer& master = AddPeer();
-  Peer& other = AddPeer();
-  MeetInArena(master, other);
+  auto [master, other] = InArena();
   ASSERT_FALSE(HasFatalFailure());
   CallRecorder& received = other.Get<CallRecorder>("Exchanger");
   ASSERT_TRUE(StepUntil([&] { return received.calls.size() == 1; }));
@@ -105,9 +99,7 @@ TEST_F(RoomServiceTest, TheSenderRefusesACallNoMethodTakesAndSendsNothing) {
 }
 
 TEST_F(RoomServiceTest, TheReaderOfAStreamEndsWithTheOwnersLatestValues) {
-  Peer& master = AddPeer();
-  Peer& other = AddPeer();
-  MeetInArena(master, other);
+  auto [master, other] = InArena();
   ASSERT_FALSE(HasFatalFailure());
   master.service->SetSerializationRate(30);
   StateStreamer& written = master.Get<StateStreamer>("Tank");
@@ -125,10 +117,25 @@ TEST_F(RoomServiceTest, TheReaderOfAStreamEndsWithTheOwnersLatestValues) {
   EXPECT_EQ(written.updatesRead, 0);
 }
 
+TEST_F(RoomServiceTest, StreamsKeepToTheirRateInRealTimeHoweverFastFramesCome) {
+  auto [master, other] = InArena();
+  ASSERT_FALSE(HasFatalFailure());
+  master.service->SetSerializationRate(30);
+  // Frames far faster than real time, as a headless run steps them: the link is not flooded.
+  for (int frame = 0; frame < 6000; ++frame) {
+    master.Get<StateStreamer>("Tank").count = static_cast<float>(frame);
+    master.world->Step(kFrame);
+    other.world->Step(kFrame);
+  }
+  master.View("Exchanger").RPC("Hit", {7});
+  const CallRecorder& received = other.Get<CallRecorder>("Exchanger");
+  ASSERT_TRUE(StepUntil([&] { return received.calls.size() == 2 || !master.service->inRoom(); })) << Events();
+  EXPECT_EQ(received.calls.back(), "Hit 7") << Events();
+  EXPECT_TRUE(master.service->inRoom()) << Events();
+}
+
 TEST_F(RoomServiceTest, NetworkedObjectsAreMadeByTemplateNameAndDestroyedOnlyByTheirOwner) {
-  Peer& master = AddPeer();
-  Peer& other = AddPeer();
-  MeetInArena(master, other);
+  auto [master, other] = InArena();
   ASSERT_FALSE(HasFatalFailure());
 
   Object* mine = other.service->InstantiatePlayerObject("Pickup", Vector3{3, 1, 0}, Quaternion::identity());
@@ -171,9 +178,7 @@ TEST_F(RoomServiceTest, NetworkedObjectsAreMadeByTemplateNameAndDestroyedOnlyByT
 }
 
 TEST_F(RoomServiceTest, OwnershipMovesAtOnceLocallyAndReachesTheOtherBeforeLaterCalls) {
-  Peer& master = AddPeer();
-  Peer& other = AddPeer();
-  MeetInArena(master, other);
+  auto [master, other] = InArena();
   ASSERT_FALSE(HasFatalFailure());
 
   // The master hands the tank to player 2 and then calls: the call finds player 2 owning it.
@@ -246,9 +251,7 @@ TEST_F(RoomServiceTest, MessagesSentWhileTheOtherLoadsTheLevelArriveOnceItsScene
 }
 
 TEST_F(RoomServiceTest, WhenTheMasterLeavesTheOtherBecomesMasterAndOwnsTheScenesViews) {
-  Peer& master = AddPeer();
-  Peer& other = AddPeer();
-  MeetInArena(master, other);
+  auto [master, other] = InArena();
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_NE(master.service->InstantiateSceneObject("Pickup", Vector3{}, Quaternion::identity()), nullptr);
   ASSERT_NE(master.service->InstantiatePlayerObject("Pickup", Vector3{}, Quaternion::identity()), nullptr);

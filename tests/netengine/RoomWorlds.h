@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "NetTestComponents.h"
@@ -171,6 +172,14 @@ class RoomWorldsTest : public ::testing::Test {
       raw.client.Service();
       return done();
     });
+  }
+
+  // Two new peers in one room with the arena loaded on both, the first one master.
+  std::pair<Peer&, Peer&> InArena(int maxPlayers = 2) {
+    Peer& master = AddPeer();
+    Peer& other = AddPeer();
+    MeetInArena(master, other, maxPlayers);
+    return {master, other};
   }
 
   static bool Loaded(const Peer& peer) {
