@@ -162,10 +162,6 @@ void RoomViews::DestroyLocalCopy(int viewId) {
 
 bool RoomViews::MayTransfer(const room::NetworkView& view, int playerNumber) const {
   if (!room_.joined()) return true;
-  if (!room_.Has(playerNumber)) {
-    Log::Warning("Room service: " + ViewName(view) + " cannot go to " + PlayerName(playerNumber) + ", who is not in the room");
-    return false;
-  }
   // Anyone may take a view the master holds for the room, as pickups are taken.
   const bool takingFromRoom = playerNumber == room_.you && view.ownerNumber() == room_.master;
   if (Owns(view) || takingFromRoom) return true;
@@ -173,12 +169,18 @@ bool RoomViews::MayTransfer(const room::NetworkView& view, int playerNumber) con
   return false;
 }
 
+// A view handed to a player who is not in the room (a bot game gives the second tank to the player
+// 2 who never came) is no longer this client's, but nobody else is told: the server would refuse it.
 void RoomViews::TransferOwnership(room::NetworkView& view, int playerNumber) {
   if (!MayTransfer(view, playerNumber)) return;
   view.Assign(view.viewId(), playerNumber);
-  if (room_.joined() && view.viewId() != 0) {
-    client_.SendTransfer(static_cast<wire::ViewId>(view.viewId()), static_cast<wire::PlayerNumber>(playerNumber));
+  if (!room_.joined() || view.viewId() == 0) return;
+  if (!room_.Has(playerNumber)) {
+    Log::Info("Room service: " + ViewName(view) + " goes to " + PlayerName(playerNumber) +
+              ", who is not in the room; only this client knows");
+    return;
   }
+  client_.SendTransfer(static_cast<wire::ViewId>(view.viewId()), static_cast<wire::PlayerNumber>(playerNumber));
 }
 
 void RoomViews::ChangeOwner(int viewId, int owner) {

@@ -214,6 +214,27 @@ TEST_F(RoomServiceTest, OwnershipMovesAtOnceLocallyAndReachesTheOtherBeforeLater
   EXPECT_EQ(master.View("Tank").ownerNumber(), 2);
 }
 
+// Alone in its room, the master hands the second tank to the player 2 who never came: it is no
+// longer this client's, and nothing goes to the server, which would refuse it.
+TEST_F(RoomServiceTest, AViewHandedToAPlayerWhoIsNotInTheRoomLeavesThisClientOnly) {
+  Peer& alone = AddPeer();
+  alone.service->ConnectUsingSettings("1.1.0");
+  ASSERT_TRUE(StepUntil([&] { return alone.events.Saw("connected"); })) << Events();
+  alone.service->CreateRoom(2);
+  ASSERT_TRUE(StepUntil([&] { return alone.service->inRoom(); })) << Events();
+  alone.service->LoadLevel("Arena");
+  ASSERT_TRUE(StepUntil([&] { return Loaded(alone); })) << Events();
+
+  LogCapture log;
+  room::NetworkView& tank = alone.View("Tank");
+  tank.TransferOwnership(2);
+  EXPECT_FALSE(tank.IsMine());
+  EXPECT_EQ(tank.ownerNumber(), 2);
+  EXPECT_TRUE(log.Contains("who is not in the room; only this client knows"));
+  StepFrames(20);
+  EXPECT_EQ(tank.ownerNumber(), 2) << "the server put it back";
+}
+
 TEST_F(RoomServiceTest, MessagesSentWhileTheOtherLoadsTheLevelArriveOnceItsSceneIsReady) {
   Peer& master = AddPeer();
   Peer& other = AddPeer();
