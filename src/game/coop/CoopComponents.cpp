@@ -1,10 +1,18 @@
 #include "game/coop/CoopComponents.h"
 
+#include "game/coop/BotTank.h"
+#include "game/coop/HeroCoop.h"
+#include "game/coop/MessageExchanger.h"
 #include "game/coop/TutorialCoop.h"
 #include "platform/schema.h"
 
 namespace grombolt {
 
-void RegisterCoopComponents(ComponentRegistry& registry) { registry.Register<TutorialCoop>("TutorialCoop"); }
+void RegisterCoopComponents(ComponentRegistry& registry) {
+  registry.Register<TutorialCoop>("TutorialCoop");
+  registry.Register<HeroCoop>("HeroCoop");
+  registry.Register<BotTank>("BotTank");
+  registry.Register<MessageExchanger>("MessageExchanger");
+}
 
 }  // namespace grombolt
