@@ -86,6 +86,15 @@ TEST_F(ExchangerTest, JoinerWhoseGoNeverComesGoesToTheNoInternetPanel) {
   EXPECT_FALSE(joiner.started());
 }
 
+TEST_F(ExchangerTest, LostConnectionInTheBattleGoesToTheNoInternetPanel) {
+  RawPeer master;
+  CoopPeer& joiner = JoinerOfRawMaster(master);
+  HandOutAndGo(master, joiner);
+  MainMenu::currentPanel = MainMenu::Panels::Joining;
+  server->Stop();
+  ASSERT_TRUE(StepUntil([&] { return MainMenu::currentPanel == MainMenu::Panels::NoInternet; }));
+}
+
 TEST_F(ExchangerTest, AloneInTheRoomTheOtherTankGoesToTheBot) {
   CoopPeer& master = AddPeer();
   Connect(master);
