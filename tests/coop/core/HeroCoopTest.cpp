@@ -1,3 +1,5 @@
+#include <chrono>
+
 #include "CoopWorlds.h"
 #include "game/coop/BotTank.h"
 
@@ -37,8 +39,18 @@ TEST_F(HeroCoopTest, PartnerCopyCorrectsTowardTheStreamedPosition) {
   const Vector3 base{0, 0, -6};
   for (const Case& c : cases) {
     partner().transform().SetPosition(base);
-    master.client.SendStream(coop::kFirstHeroViewId, {wire::Vector3{0.5f, 0, 0}, wire::Vector3{base.x, base.y, base.z + c.offset}});
-    ASSERT_TRUE(StepUntil([&] { return partner().transform().position().z != base.z; })) << "offset " << c.offset;
+    const wire::Values update = {wire::Vector3{0.5f, 0, 0}, wire::Vector3{base.x, base.y, base.z + c.offset}};
+    // Streams travel unreliably: an update that has not arrived within a second is taken as lost and
+    // sent again (sooner, a late one could arrive as well and be applied twice).
+    auto sent = std::chrono::steady_clock::now() - std::chrono::hours(1);
+    ASSERT_TRUE(StepUntil([&] {
+      if (partner().transform().position().z != base.z) return true;
+      if (std::chrono::steady_clock::now() - sent > std::chrono::seconds(1)) {
+        master.client.SendStream(coop::kFirstHeroViewId, update);
+        sent = std::chrono::steady_clock::now();
+      }
+      return false;
+    })) << "offset " << c.offset;
     EXPECT_NEAR(partner().transform().position().z, base.z + c.expectedOffset, 0.01f) << "offset " << c.offset;
     EXPECT_EQ(partner().moveVec, (Vector3{0.5f, 0, 0}));
   }
