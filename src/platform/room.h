@@ -68,7 +68,9 @@ class Stream {
   virtual ~Stream() = default;
   virtual bool isWriting() const = 0;
   virtual void Send(const Argument& value) = 0;
-  // The next value read; false (and nothing read) when the update has no more or another type.
+  // The next value read into `value`, which must already hold a value of the type expected (e.g.
+  // `room::Argument value = Vector3{};`); false, and nothing read, when the update has no more or
+  // the next one is of another type.
   virtual bool Receive(Argument& value) = 0;
 };
 
