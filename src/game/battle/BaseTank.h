@@ -94,19 +94,19 @@ class BaseTank : public Component, public ExplosionListener {
   static void PlayMuzzleFlash(Transform& barrel);
   void PlayEffect(const AudioClip& clip, float volume) const;
   Transform* tower() const { return tankTowerObject ? &tankTowerObject->transform() : nullptr; }
+  // Health left as a share of the maximum, 0 when there is no maximum.
+  float HealthShare() const;
+  void ShowHealth();
+  void SpawnDeathEffect(const GameManager& manager);
 
  private:
   // The health the tank was made with, taken before the first hit even when that comes before its start.
   void RememberFullHealth();
-  // Health left as a share of the maximum, 0 when there is no maximum.
-  float HealthShare() const;
   void FillReloadSlots();
   void GrowReloadSlots();
   void AnimateHull(bool resting);
   void TurnHull(float step);
-  void ShowHealth();
   void Die();
-  void SpawnDeathEffect(const GameManager& manager);
 
   int maxCountHealth_ = 0;
   bool fullHealthKnown_ = false;

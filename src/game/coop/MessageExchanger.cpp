@@ -1,0 +1,92 @@
+#include "game/coop/MessageExchanger.h"
+
+#include <string>
+
+#include "game/battle/BattleMenu.h"
+#include "game/battle/FollowCamera.h"
+#include "game/battle/GameManager.h"
+#include "game/coop/CoopContract.h"
+#include "game/coop/HeroCoop.h"
+#include "game/frontend/LoadingScreenManager.h"
+#include "game/frontend/MainMenu.h"
+#include "platform/roomschema.h"
+#include "platform/scenes.h"
+#include "platform/schema.h"
+
+namespace grombolt {
+
+void MessageExchanger::Describe(ComponentKind& kind) {
+  kind.Field("goTimeout", &MessageExchanger::goTimeout);
+  room::RemoteCallable(kind, std::string(coop::call::kGo), &MessageExchanger::Go);
+}
+
+// Nothing moves, reloads or counts down until "Go".
+void MessageExchanger::Created() {
+  world().time().SetTimeScale(0);
+  BattleMenu::isCoop = true;
+}
+
+void MessageExchanger::Start() {
+  for (HeroCoop* tank : world().FindAll<HeroCoop>(true)) heros.emplace_back(tank);
+  room::RoomService* service = room::RoomService::Of(world());
+  if (service) listening_ = service->Listen(*this);
+  if (!service || !service->isMasterClient()) {
+    StartRoutine(WaitForGo());
+    return;
+  }
+  HandOutTanks();
+  if (room::NetworkView* view = GetComponent<room::NetworkView>()) view->RPC(coop::call::kGo);
+}
+
+// The room's creator plays the first tank and the joiner the second; the transfers reach the
+// joiner before "Go" does.
+void MessageExchanger::HandOutTanks() {
+  const int players[] = {coop::kFirstHeroPlayer, coop::kSecondHeroPlayer};
+  for (std::size_t i = 0; i < heros.size() && i < std::size(players); ++i) {
+    if (heros[i] && heros[i]->view) heros[i]->view->TransferOwnership(players[i]);
+  }
+}
+
+void MessageExchanger::Go() {
+  isStarted_ = true;
+  if (heros.size() >= 2 && heros[0] && heros[1]) {
+    const bool secondIsMine = heros[1]->view && heros[1]->view->IsMine();
+    HeroCoop& own = *heros[secondIsMine ? 1 : 0];
+    HeroCoop& partner = *heros[secondIsMine ? 0 : 1];
+    partner.OtherPlayer();
+    if (own.shining) own.shining->SetActive(true);
+    FollowOwnTank(own);
+  }
+  world().scenes().LoadScene(kMenuInGameScene, LoadSceneMode::Additive);
+  world().time().SetTimeScale(1);
+}
+
+void MessageExchanger::FollowOwnTank(HeroCoop& own) {
+  GameManager::hero = &own;
+  if (FollowCamera* camera = world().FindFirst<FollowCamera>()) camera->target = &own.object();
+}
+
+Routine MessageExchanger::WaitForGo() {
+  co_await RealSeconds(goTimeout);
+  if (isStarted_) co_return;
+  Log::Warning("No \"Go\" from the room's master after " + std::to_string(goTimeout) +
+               " s: the master has left or cannot reach us; leaving the battle");
+  BackToMainMenu();
+}
+
+void MessageExchanger::OnConnectionFail(const std::string& reason) {
+  Log::Warning("Co-op connection failed: " + reason);
+  BackToMainMenu();
+}
+
+void MessageExchanger::BackToMainMenu() {
+  MainMenu::currentPanel = MainMenu::Panels::NoInternet;
+  LoadingScreenManager::LoadScene(world(), kMainMenuScene, Color::black());
+}
+
+void MessageExchanger::Destroyed() {
+  listening_.Reset();
+  room::Disconnect();
+}
+
+}  // namespace grombolt
