@@ -107,7 +107,7 @@ TEST_F(WaitingDisplayTest, ADeadlineOutsideARoomGoesToTheNoInternetPanel) {
   peer.recording->clientState = room::ClientState::Connecting;
   SaveLoad::savesCollection.CountDH = 1;
   peer.Show();
-  ASSERT_TRUE(peer.game->StepUntil([&] { return peer.atMainMenu(); }, 90));
+  ASSERT_TRUE(StepUntil([&] { return peer.atMainMenu(); }));
   EXPECT_EQ(MainMenu::currentPanel, MainMenu::Panels::NoInternet);
   EXPECT_TRUE(peer.recording->levels.empty());
   EXPECT_EQ(SaveLoad::savesCollection.CountDH, 1) << "a charge spent on no battle";
