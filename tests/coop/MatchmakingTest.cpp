@@ -6,6 +6,7 @@
 #include <set>
 
 #include "MatchWorlds.h"
+#include "game/coop/SoloArenaStart.h"
 
 namespace grombolt::test {
 namespace {
@@ -195,6 +196,22 @@ TEST_F(MatchmakingTest, ADroppedServerSendsBothPlayersToTheNoInternetPanel) {
   EXPECT_EQ(MainMenu::currentPanel, MainMenu::Panels::NoInternet);
   EXPECT_EQ(first.arena(), "");
   EXPECT_EQ(second.arena(), "");
+}
+
+// An arena named on the command line: a room of one that nobody else can find, then the arena.
+TEST_F(MatchmakingTest, AnArenaOpenedAloneIsARoomOfOneThatNobodyJoins) {
+  StartServer();
+  MatchPeer& alone = AddNetworkedPeer();
+  SoloArenaStart::Open(alone.world(), "Snow");
+  ASSERT_TRUE(StepUntil([&] { return alone.arena() == "Snow"; }));
+  EXPECT_TRUE(alone.service->inRoom());
+  EXPECT_TRUE(alone.service->isMasterClient());
+  EXPECT_EQ(alone.service->maxPlayers(), 2) << "a room limit of one would count as full, and no bot would drive";
+  MatchPeer& other = AddNetworkedPeer();
+  other.Show();
+  ASSERT_TRUE(StepUntil([&] { return other.service->inRoom(); }));
+  EXPECT_TRUE(other.service->isMasterClient()) << "joined the arena's room";
+  EXPECT_EQ(alone.service->playerCount(), 1);
 }
 
 }  // namespace
