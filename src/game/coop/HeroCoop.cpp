@@ -184,14 +184,11 @@ void HeroCoop::OnSerializeView(room::Stream& stream) {
     stream.Send(transform().position());
     return;
   }
-  room::Argument move;
-  room::Argument position;
+  room::Argument move = Vector3::zero();
+  room::Argument position = Vector3::zero();
   if (!stream.Receive(move) || !stream.Receive(position)) return;
-  const auto* receivedMove = std::get_if<Vector3>(&move);
-  const auto* receivedPosition = std::get_if<Vector3>(&position);
-  if (!receivedMove || !receivedPosition) return;
-  transform().SetPosition(CorrectedPosition(transform().position(), *receivedPosition, hardsetDistance, synchDistance));
-  moveVec = *receivedMove;
+  transform().SetPosition(CorrectedPosition(transform().position(), std::get<Vector3>(position), hardsetDistance, synchDistance));
+  moveVec = std::get<Vector3>(move);
 }
 
 // The departed partner's tank goes on under the bot, as it was.

@@ -38,19 +38,25 @@ void MessageExchanger::Start() {
   if (room::NetworkView* view = GetComponent<room::NetworkView>()) view->RPC(coop::call::kGo);
 }
 
+// The tanks may not have started yet, so their views are taken from their objects.
+room::NetworkView* MessageExchanger::ViewOf(const Ref<HeroCoop>& tank) {
+  return tank ? tank->GetComponent<room::NetworkView>() : nullptr;
+}
+
 // The room's creator plays the first tank and the joiner the second; the transfers reach the
 // joiner before "Go" does.
 void MessageExchanger::HandOutTanks() {
   const int players[] = {coop::kFirstHeroPlayer, coop::kSecondHeroPlayer};
   for (std::size_t i = 0; i < heros.size() && i < std::size(players); ++i) {
-    if (heros[i] && heros[i]->view) heros[i]->view->TransferOwnership(players[i]);
+    if (room::NetworkView* view = ViewOf(heros[i])) view->TransferOwnership(players[i]);
   }
 }
 
 void MessageExchanger::Go() {
   isStarted_ = true;
   if (heros.size() >= 2 && heros[0] && heros[1]) {
-    const bool secondIsMine = heros[1]->view && heros[1]->view->IsMine();
+    const room::NetworkView* second = ViewOf(heros[1]);
+    const bool secondIsMine = second && second->IsMine();
     HeroCoop& own = *heros[secondIsMine ? 1 : 0];
     HeroCoop& partner = *heros[secondIsMine ? 0 : 1];
     partner.OtherPlayer();

@@ -33,6 +33,7 @@ class MessageExchanger : public Component, public room::RoomCallbacks {
   bool isStarted() const { return isStarted_; }
 
  private:
+  static room::NetworkView* ViewOf(const Ref<HeroCoop>& tank);
   void HandOutTanks();
   void FollowOwnTank(HeroCoop& own);
   Routine WaitForGo();
