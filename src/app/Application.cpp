@@ -22,6 +22,7 @@
 #include "game/battle/GameManager.h"
 #include "game/campaign/LevelProgressManager.h"
 #include "game/campaign/MenuInGame.h"
+#include "game/coop/SoloArenaStart.h"
 #include "media/Media.h"
 #include "media/input/InputScript.h"
 #include "media/render/Quality.h"
@@ -239,8 +240,13 @@ std::unique_ptr<World> Application::MakeWorld() {
   if (options_.adsFailRate) DesktopAds::Install(*world, *options_.adsFailRate);
   // Counted frames repeat exactly, scene loads included.
   if (options_.frames) world->scenes().SetWaitForBackgroundReads(true);
-  world->scenes().LoadNow(scene);
-  OpenAsFromTheMenus(*world, scene);
+  if (SoloArenaStart::IsCoopArena(scene)) {
+    // A co-op arena opens through the room service, which loads it once the room is there.
+    SoloArenaStart::Open(*world, scene);
+  } else {
+    world->scenes().LoadNow(scene);
+    OpenAsFromTheMenus(*world, scene);
+  }
   // After the scene, whose settings keeper puts the engine at the stored quality: the command line's
   // level is the one asked for this run.
   if (options_.quality) Quality::Of(*world).SetLevel(*options_.quality);

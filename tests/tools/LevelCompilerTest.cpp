@@ -196,6 +196,23 @@ TEST_F(LevelCompilerTest, TheCameraStopsWhereTheArenasEdgesMeetTheScreensEdges) 
   EXPECT_EQ(Named(computed, "Camera")["position"][2], 0) << "and the camera starts at its middle, whatever the start";
 }
 
+// The room hands the arena's tanks out by their view ids: the first start in reading order is the
+// creator's tank, the second the joiner's, on every client alike.
+TEST_F(LevelCompilerTest, ACoopArenaHasTwoNetworkedTanksInReadingOrder) {
+  json scene = Compile("world: Desert\nhero: Tanks/HeroCoop\nseed: 7\ncoop: yes\nmap:\n#####\n#..@#\n#@..#\n#####\n");
+  struct Expected {
+    const char* name;
+    int authoredId;
+    Vector3 position;
+  };
+  for (const Expected& tank : {Expected{"HeroTank", 2, {-1, 0, 2}}, Expected{"HeroTank2", 3, {1, 0, -2}}}) {
+    const json& object = Named(scene, tank.name);
+    EXPECT_EQ(object.value("template", ""), "Tanks/HeroCoop") << tank.name;
+    EXPECT_EQ(object["override"]["NetworkView"]["authoredId"], tank.authoredId) << tank.name;
+    EXPECT_EQ(PositionOf(object), tank.position) << tank.name;
+  }
+}
+
 TEST_F(LevelCompilerTest, SeveralObjectFilesComeAlongInTheOrderNamed) {
   json scene = Compile(Source(kYard, "objects: Extras.json Flags.json\n"));
   std::vector<std::string> names;
@@ -216,6 +233,11 @@ TEST_F(LevelCompilerTest, ABadSourceIsNamedByLineAndColumn) {
       {"ragged rows", Source("#@##\n###\n"), "6:4: ragged map: this row has 3 cells, the first has 4"},
       {"two starts", Source("@..\n..@\n"), "6:3: a second player start '@' (the first is at 5:1)"},
       {"no start", Source("...\n"), "4:1: no player start '@' in the map"},
+      {"co-op arena with one start", Source("@..\n", "coop: yes\n"), "5:1: a co-op arena needs two player starts '@', the map has 1"},
+      {"co-op arena with three starts", Source("@.@\n..@\n", "coop: yes\n"), "7:3: a third player start '@' (the first is at 6:1)"},
+      {"co-op neither yes nor no", Source("@\n", "coop: maybe\n"), "4:7: coop is yes or no, not \"maybe\""},
+      {"co-op hero with no network view", Source("@@\n", "coop: yes\n"),
+       "2:7: the hero \"Tanks/Hero\" of a co-op arena has no NetworkView"},
       {"unpaired teleport", Source("@.b\n"), "5:3: unpaired teleport 'b': each teleport letter marks exactly two cells"},
       {"third teleport", Source("@aaa\n"), "5:4: a third teleport 'a': each teleport letter marks exactly two cells"},
       {"gate without button", Source("@#W\n"), "5:3: gate 'W' without button 'w'"},
@@ -232,7 +254,7 @@ TEST_F(LevelCompilerTest, ABadSourceIsNamedByLineAndColumn) {
       {"world without a floor", "world: Lava\nhero: Tanks/Hero\nseed: 1\nmap:\n@\n",
        "1:8: the world \"Lava\" has no floor material \"LavaFloor\" in materials.json"},
       {"bad seed", "world: Desert\nhero: Tanks/Hero\nseed: -3\nmap:\n@\n", "3:7: the seed must be a whole number from 0, not \"-3\""},
-      {"unknown key", Source("@\n", "  colour: red\n"), "4:3: unknown header key \"colour\" (world, hero, seed, health, camera, objects, solid, breakable, map)"},
+      {"unknown key", Source("@\n", "  colour: red\n"), "4:3: unknown header key \"colour\" (world, hero, seed, health, camera, coop, objects, solid, breakable, map)"},
       {"no health", Source("@\n", "health: 0\n"), "4:9: health must be a whole number from 1 to 99, not \"0\""},
       {"health past any tank's", Source("@\n", "health: 100\n"), "4:9: health must be a whole number from 1 to 99, not \"100\""},
       {"health not a number", Source("@\n", "health: lots\n"), "4:9: health must be a whole number from 1 to 99, not \"lots\""},

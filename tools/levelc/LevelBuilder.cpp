@@ -13,6 +13,7 @@
 #include "game/arena/TilingScaler.h"
 #include "game/arena/Wall.h"
 #include "game/battle/BaseTank.h"
+#include "platform/room.h"
 
 namespace grombolt {
 namespace {
@@ -65,7 +66,7 @@ json LevelBuilder::Build() {
     objects.push_back(SceneWriter::Entry(LevelObject::CopyOf("WorldLook", Require(look, source_.world.spot))));
   }
   for (json& placed : objects_) objects.push_back(std::move(placed));
-  objects.push_back(Hero());
+  AddHeroes(objects);
   return {{"objects", std::move(objects)}};
 }
 
@@ -167,8 +168,10 @@ void LevelBuilder::PlaceCell(char character, const CellLegend::Cell& cell, std::
     case Kind::BreakableTile:
       return;
     case Kind::Start:
-      if (start_) Fail(spot, "a second player start '@' (the first is at " + Spot(start_->spot) + ")");
-      start_ = Placed{row * width_ + column, spot};
+      if (starts_.size() == StartsWanted()) {
+        Fail(spot, std::string(source_.coop ? "a third" : "a second") + " player start '@' (the first is at " + Spot(starts_.front().spot) + ")");
+      }
+      starts_.push_back(Placed{row * width_ + column, spot});
       return;
     case Kind::Placed: {
       std::string path = PlacedTemplate(cell, spot);
@@ -268,12 +271,29 @@ json LevelBuilder::Ground(const std::string& floorMaterial) const {
           {"children", {surface}}};
 }
 
-json LevelBuilder::Hero() {
-  if (!start_) Fail({source_.mapLine, 1}, "no player start '@' in the map");
+std::size_t LevelBuilder::StartsWanted() const { return source_.coop ? std::size(kCoopHeroNames) : 1; }
+
+void LevelBuilder::AddHeroes(json& objects) {
+  if (starts_.size() < StartsWanted()) {
+    Fail({source_.mapLine, 1}, source_.coop ? "a co-op arena needs two player starts '@', the map has " + std::to_string(starts_.size())
+                                            : std::string("no player start '@' in the map"));
+  }
+  if (!source_.coop) {
+    objects.push_back(Hero(kHeroName, starts_.front(), json::object()));
+    return;
+  }
+  for (std::size_t i = 0; i < starts_.size(); ++i) {
+    objects.push_back(Hero(kCoopHeroNames[i], starts_[i], {{"NetworkView", {{"authoredId", kCoopHeroViewIds[i]}}}}));
+  }
+}
+
+json LevelBuilder::Hero(const std::string& name, const Placed& start, json overrides) {
   Template hero = Require(source_.hero.text, source_.hero.spot);
-  std::size_t row = start_->index / width_;
-  std::size_t column = start_->index % width_;
-  return SceneWriter::Entry(LevelObject::CopyOf(kHeroName, hero, CellCentre(row, column)), HeroHealth(hero));
+  if (source_.coop && !hero.root()->GetComponent<room::NetworkView>()) {
+    Fail(source_.hero.spot, "the hero \"" + source_.hero.text + "\" of a co-op arena has no NetworkView");
+  }
+  overrides.update(HeroHealth(hero));
+  return SceneWriter::Entry(LevelObject::CopyOf(name, hero, CellCentre(start.index / width_, start.index % width_)), overrides);
 }
 
 json LevelBuilder::HeroHealth(const Template& hero) const {
@@ -310,9 +330,9 @@ json LevelBuilder::ObjectsOf(const HeaderValue& named) {
 }
 
 void LevelBuilder::FrameCamera(json& objects) const {
-  if (!start_) return;
+  if (starts_.empty()) return;
   CameraLimits limits = Limits();
-  Vector3 start = CellCentre(start_->index / width_, start_->index % width_);
+  Vector3 start = CellCentre(starts_.front().index / width_, starts_.front().index % width_);
   for (json& object : objects) {
     if (!object.contains("components")) continue;
     for (json& component : object["components"]) {

@@ -24,6 +24,9 @@ class LevelBuilder {
  public:
   static constexpr float kCellSize = 2;
   static constexpr const char* kHeroName = "HeroTank";
+  // A co-op arena's tanks, in the order the room hands them out, with their network views' ids.
+  static constexpr const char* kCoopHeroNames[] = {"HeroTank", "HeroTank2"};
+  static constexpr int kCoopHeroViewIds[] = {2, 3};
   static constexpr const char* kWorlds[] = {"Desert", "Lava", "Snow", "Factory", "Grass", "Island", "Pier"};
   // Where each world keeps its tiles, liquid, props and look.
   static constexpr const char* kWorldFolder = "Arena/Worlds/";
@@ -61,7 +64,10 @@ class LevelBuilder {
   void LinkTeleports();
   void LinkGates();
   nlohmann::json Ground(const std::string& floorMaterial) const;
-  nlohmann::json Hero();
+  // One player start, or a co-op arena's two.
+  std::size_t StartsWanted() const;
+  void AddHeroes(nlohmann::json& objects);
+  nlohmann::json Hero(const std::string& name, const Placed& start, nlohmann::json overrides);
   // The override that gives the player's tank the level's own full health, if it sets one.
   nlohmann::json HeroHealth(const Template& hero) const;
   nlohmann::json IncludedObjects();
@@ -77,7 +83,8 @@ class LevelBuilder {
   std::size_t width_;
   nlohmann::json objects_ = nlohmann::json::array();
   std::map<std::string, int> counts_;
-  std::optional<Placed> start_;
+  // The player starts in reading order.
+  std::vector<Placed> starts_;
   std::map<char, std::vector<Placed>> teleports_;
   std::map<char, std::vector<Placed>> gates_;
   std::map<char, Placed> buttons_;

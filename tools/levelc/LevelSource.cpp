@@ -79,6 +79,9 @@ class SourceParser {
       source_.healthSpot = value.spot;
     } else if (key == "camera") {
       source_.camera = ReadCamera(value);
+    } else if (key == "coop") {
+      if (value.text != "yes" && value.text != "no") Fail(value.spot, "coop is yes or no, not \"" + value.text + "\"");
+      source_.coop = value.text == "yes";
     } else if (key == "objects") {
       source_.objects = Words(value);
     } else if (key == "solid") {
@@ -86,7 +89,7 @@ class SourceParser {
     } else if (key == "breakable") {
       source_.breakableTiles = Words(value);
     } else {
-      Fail(keySpot, "unknown header key \"" + key + "\" (world, hero, seed, health, camera, objects, solid, breakable, map)");
+      Fail(keySpot, "unknown header key \"" + key + "\" (world, hero, seed, health, camera, coop, objects, solid, breakable, map)");
     }
   }
 

@@ -46,6 +46,8 @@ struct LevelSource {
   std::optional<int> health;
   SourceSpot healthSpot;
   std::optional<CameraLimits> camera;
+  // A co-op arena: two player starts, the tanks of the room's two players.
+  bool coop = false;
   // The files of objects put in as they are, in order.
   std::vector<HeaderValue> objects;
   // Empty unless the header names them: the builder then takes the world's own tiles.

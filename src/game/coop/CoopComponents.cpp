@@ -1,6 +1,7 @@
 #include "game/coop/CoopComponents.h"
 
 #include "game/coop/BotTank.h"
+#include "game/coop/ConnectionManager.h"
 #include "game/coop/HeroCoop.h"
 #include "game/coop/MessageExchanger.h"
 #include "game/coop/TutorialCoop.h"
@@ -13,6 +14,8 @@ void RegisterCoopComponents(ComponentRegistry& registry) {
   registry.Register<HeroCoop>("HeroCoop");
   registry.Register<BotTank>("BotTank");
   registry.Register<MessageExchanger>("MessageExchanger");
+  // Matchmaking on the main menu.
+  registry.Register<ConnectionManager>("ConnectionManager");
 }
 
 }  // namespace grombolt
