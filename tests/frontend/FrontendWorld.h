@@ -18,6 +18,7 @@
 #include "game/campaign/SaveLoad.h"
 #include "game/frontend/LoadingScreenManager.h"
 #include "game/frontend/MainMenu.h"
+#include "net/RoomClientService.h"
 #include "platform/input.h"
 #include "platform/network.h"
 #include "platform/scenes.h"
@@ -55,6 +56,7 @@ class FrontendTest : public ::testing::Test {
     SaveLoad::fileDislocation.clear();
     game_ = std::make_unique<HeadlessWorld>(GameSettings(), GROMBOLT_TEST_SOUND_DIR);
     ComponentCatalog::RegisterAll(world().registry());
+    KeepAwayFromRoomServers();
     SetOnline(online);
     world().scenes().LoadNow("Launch");
     Step();
@@ -70,6 +72,15 @@ class FrontendTest : public ::testing::Test {
     world().prefs().Save();
     game_.reset();
   }
+
+  // The joining panel starts matchmaking: here it must never reach a room server on this machine or
+  // network (a player's own game, another test's), so the room service is sent where nothing answers.
+  void KeepAwayFromRoomServers() {
+    net::RoomServiceSettings rooms;
+    rooms.server = net::ServerAddress{"127.0.0.1", kNobodyListens};
+    world().AddSystem(std::make_unique<net::RoomClientService>(world(), rooms));
+  }
+  static constexpr std::uint16_t kNobodyListens = 9;  // the discard port
 
   void SetOnline(bool online) {
     Network::Of(world()).SetReachability(online ? NetworkReachability::ReachableViaLocalAreaNetwork
