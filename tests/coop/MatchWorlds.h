@@ -20,6 +20,7 @@
 #include "game/coop/CoopContract.h"
 #include "game/frontend/MainMenu.h"
 #include "net/RoomClientService.h"
+#include "LoopbackRooms.h"
 #include "server/RoomServer.h"
 
 namespace grombolt::test {
@@ -101,13 +102,7 @@ class MatchWorldsTest : public ::testing::Test {
   }
 
   void StartServer() {
-    rooms::ServerSettings settings;
-    settings.bind = "127.0.0.1";
-    settings.port = 0;
-    settings.name = "test";
-    server = std::make_unique<rooms::RoomServer>(settings);
-    std::string error;
-    ASSERT_TRUE(server->Start(error)) << error;
+    StartLoopbackRoomServer(server);
   }
 
   // A copy whose service only writes down what it was asked.

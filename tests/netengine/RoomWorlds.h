@@ -15,6 +15,7 @@
 #include "engine/SceneManager.h"
 #include "engine/World.h"
 #include "net/RoomClientService.h"
+#include "LoopbackRooms.h"
 #include "server/RoomServer.h"
 
 namespace grombolt::test {
@@ -77,17 +78,10 @@ class RawClient : public net::RoomClientListener {
 // are stepped together until what a test waits for has happened, or ten seconds have passed.
 class RoomWorldsTest : public ::testing::Test {
  protected:
-  static constexpr auto kDeadline = std::chrono::seconds(10);
   static constexpr double kFrame = 0.02;
 
   void StartServer() {
-    rooms::ServerSettings settings;
-    settings.bind = "127.0.0.1";
-    settings.port = 0;
-    settings.name = "test";
-    server = std::make_unique<rooms::RoomServer>(settings);
-    std::string error;
-    ASSERT_TRUE(server->Start(error)) << error;
+    StartLoopbackRoomServer(server);
   }
 
   // A world whose service uses the test's server, or, with none started, looks for one on this
@@ -117,12 +111,7 @@ class RoomWorldsTest : public ::testing::Test {
 
   // Steps every world until `done` holds; false when the deadline came first.
   bool StepUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + kDeadline;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      Step();
-    }
-    return true;
+    return StepUntilInRealTime(done, [this] { Step(); });
   }
   void StepFrames(int frames) {
     for (int i = 0; i < frames; ++i) Step();

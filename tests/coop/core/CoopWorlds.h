@@ -18,6 +18,7 @@
 #include "game/coop/MessageExchanger.h"
 #include "net/RoomClient.h"
 #include "net/RoomClientService.h"
+#include "LoopbackRooms.h"
 #include "server/RoomServer.h"
 
 namespace grombolt::test {
@@ -71,17 +72,7 @@ class RawPeer : public net::RoomClientListener {
 // happened, or ten seconds have passed.
 class CoopWorldsTest : public ::testing::Test {
  protected:
-  static constexpr auto kDeadline = std::chrono::seconds(10);
-
-  void SetUp() override {
-    rooms::ServerSettings settings;
-    settings.bind = "127.0.0.1";
-    settings.port = 0;
-    settings.name = "test";
-    server = std::make_unique<rooms::RoomServer>(settings);
-    std::string error;
-    ASSERT_TRUE(server->Start(error)) << error;
-  }
+  void SetUp() override { StartLoopbackRoomServer(server); }
 
   CoopPeer& AddPeer() {
     peers.push_back(std::make_unique<CoopPeer>(server->port()));
@@ -94,12 +85,7 @@ class CoopWorldsTest : public ::testing::Test {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   bool StepUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + kDeadline;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      Step();
-    }
-    return true;
+    return StepUntilInRealTime(done, [this] { Step(); });
   }
   void StepFrames(int frames) {
     for (int i = 0; i < frames; ++i) Step();
