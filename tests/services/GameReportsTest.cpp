@@ -17,6 +17,15 @@ class GameReportsTest : public FrontendTest {
     LaunchToMainMenu();
     ASSERT_TRUE(StepUntil([] { return AnalyticsManager::instance() && AnalyticsManager::instance()->isInited; }, 5));
   }
+  // From the main menu, the tutorial done, by play and the first level's cell.
+  void LaunchIntoTheFirstLevel() {
+    LaunchReady();
+    world().prefs().SetInt("WasTrained", 0);
+    ASSERT_TRUE(Press("Canvas/PanelMainMenu/Column/Play"));
+    ASSERT_TRUE(StepUntilShowing({"SelectWorld"}, 5)) << Loaded();
+    ASSERT_TRUE(Press("Canvas/Levels/Desert/Level1"));
+    ASSERT_TRUE(StepUntilShowing({"Desert1", "MenuInGame"}, 10)) << Loaded();
+  }
   std::vector<nlohmann::json> Events(const std::string& name) const {
     std::vector<nlohmann::json> found;
     std::ifstream in(data() / DesktopAnalytics::kFolder / DesktopAnalytics::kEventsFile);
@@ -67,12 +76,8 @@ TEST_F(GameReportsTest, APlayersWayIntoABattleAndOutOfItIsReported) {
 }
 
 TEST_F(GameReportsTest, AWonLevelReportsItsEndAndItsWin) {
-  LaunchReady();
-  world().prefs().SetInt("WasTrained", 0);
-  ASSERT_TRUE(Press("Canvas/PanelMainMenu/Column/Play"));
-  ASSERT_TRUE(StepUntilShowing({"SelectWorld"}, 5)) << Loaded();
-  ASSERT_TRUE(Press("Canvas/Levels/Desert/Level1"));
-  ASSERT_TRUE(StepUntilShowing({"Desert1", "MenuInGame"}, 10)) << Loaded();
+  LaunchIntoTheFirstLevel();
+  ASSERT_FALSE(HasFatalFailure());
   GameManager::instance->StartShowWin();
   ASSERT_TRUE(StepUntil([&] { return !Events("level_win").empty(); }, 3));
 
@@ -101,12 +106,8 @@ TEST_F(GameReportsTest, TheMainMenuNamesEachButtonAndEachRewardTypeAsked) {
 
 // The game-over screen's video marks where the reward came from.
 TEST_F(GameReportsTest, TheGameOverVideoReportsItsButtonAndItsOrigin) {
-  LaunchReady();
-  world().prefs().SetInt("WasTrained", 0);
-  ASSERT_TRUE(Press("Canvas/PanelMainMenu/Column/Play"));
-  ASSERT_TRUE(StepUntilShowing({"SelectWorld"}, 5)) << Loaded();
-  ASSERT_TRUE(Press("Canvas/Levels/Desert/Level1"));
-  ASSERT_TRUE(StepUntilShowing({"Desert1", "MenuInGame"}, 10)) << Loaded();
+  LaunchIntoTheFirstLevel();
+  ASSERT_FALSE(HasFatalFailure());
   UIAnalyticEvents::whereIt.clear();
   SaveLoad::savesCollection.CountDH = 0;  // no boost left: the screen offers the video
   GameManager::instance->StartShowGameOver();
