@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 #include "RoomWorlds.h"
 #include "engine/ContentError.h"
@@ -15,18 +16,30 @@
 namespace grombolt::test {
 namespace {
 
-// A UDP port nothing holds at the moment, standing in for the game's default one so that parallel
-// test runs never share it.
-std::uint16_t FreeUdpPort() {
+bool UdpPortFree(std::uint16_t port) {
   const int socket = ::socket(AF_INET, SOCK_DGRAM, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_ANY);
-  socklen_t length = sizeof address;
-  ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
+  address.sin_port = htons(port);
+  const bool free = ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
   ::close(socket);
-  return ntohs(address.sin_port);
+  return free;
+}
+
+// A UDP port that nothing holds at the moment, with the few after it that the game moves on to,
+// standing in for the game's default one so that parallel test runs never share it. It is drawn
+// below the system's range of ports for unnamed sockets, where every other test's clients and
+// servers get theirs, so that none of them takes one of these meanwhile.
+std::uint16_t FreeUdpPort() {
+  std::mt19937 random{std::random_device{}()};
+  std::uniform_int_distribution<int> below(20000, 32000);
+  for (;;) {
+    const auto port = static_cast<std::uint16_t>(below(random));
+    bool free = true;
+    for (std::uint16_t next = port; free && next < port + 4; ++next) free = UdpPortFree(next);
+    if (free) return port;
+  }
 }
 
 using LocalServerTest = RoomWorldsTest;
