@@ -3,6 +3,8 @@
 #include "game/arena/ButtonForGates.h"
 #include "game/arena/DestroyCollider.h"
 #include "game/arena/Gate.h"
+#include "game/arena/Healthy.h"
+#include "game/arena/HealthyArea.h"
 #include "game/arena/NoRotatable.h"
 #include "game/arena/PreloadAndDestroy.h"
 #include "game/arena/ShadowChanger.h"
@@ -13,6 +15,7 @@
 #include "game/arena/TilingScaler.h"
 #include "game/arena/Wall.h"
 #include "game/arena/WaterAnim.h"
+#include "game/arena/Weapon.h"
 #include "game/arena/WorldLook.h"
 #include "platform/schema.h"
 
@@ -33,6 +36,10 @@ void RegisterArenaComponents(ComponentRegistry& registry) {
   registry.Register<TilingScaler>("TilingScaler");
   registry.Register<Wall>("Wall");
   registry.Register<WorldLook>("WorldLook");
+  // Co-op pickups.
+  registry.Register<Weapon>("Weapon");
+  registry.Register<Healthy>("Healthy");
+  registry.Register<HealthyArea>("HealthyArea");
 }
 
 }  // namespace grombolt

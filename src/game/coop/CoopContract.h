@@ -52,6 +52,10 @@ inline constexpr std::string_view kIncSpawnedEnemies = "IncSpawnedEnemies";
 inline constexpr std::string_view kPlayResurrectionFx = "PlayResurrectionFx";
 // Weapon pickup, from the master when the pickup starts: (int value) — index into its weapon lists.
 inline constexpr std::string_view kSetWeapon = "SetWeapon";
+// Weapon and health pickups, from a client whose own tank (or bot) drove onto a pickup another
+// client holds: (int player) — the asking player's number. Only the holder answers, and only the
+// first asker: it hands the pickup's view to that player, who then takes it.
+inline constexpr std::string_view kClaimPickup = "ClaimPickup";
 }  // namespace call
 
 // Templates created over the network (interest group 0, no creation data).
