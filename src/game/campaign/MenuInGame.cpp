@@ -7,6 +7,7 @@
 #include "game/battle/GameManager.h"
 #include "game/campaign/LevelProgressManager.h"
 #include "game/campaign/SaveLoad.h"
+#include "game/coop/ResurrectionCoop.h"
 #include "game/frontend/LoadingScreenManager.h"
 #include "game/frontend/MainMenu.h"
 #include "game/frontend/SoundManager.h"
@@ -423,8 +424,8 @@ void MenuInGame::Win() {
   ShowBanner();
   StopHero();
   HideEndPanels();
+  if (isCoop) DestroyResurrectionCircles();
   if (isCoop && IsCoopTrained()) {
-    // The co-op battle's resurrection circles go with the co-op battle itself.
     ReportWin("coop");
     Show(panelWinCoop, true);
     SaveLoad::IncreaseWins();
@@ -441,6 +442,11 @@ void MenuInGame::Win() {
     sound->StopBackgroundMusic();
     sound->PlayWin();
   }
+}
+
+// On each client its own copies: a fallen tank is not brought back once the battle is won.
+void MenuInGame::DestroyResurrectionCircles() const {
+  for (ResurrectionCoop* circle : world().FindAll<ResurrectionCoop>(true)) world().Destroy(circle->object());
 }
 
 void MenuInGame::ShowCampaignWin() {

@@ -137,6 +137,7 @@ class MenuInGame : public Component, public BattleMenu {
   void RebuildEnemyRegistry();
   void ShowBattleAsItStands();
   void StopHero();
+  void DestroyResurrectionCircles() const;
   void ShowCampaignWin();
   void ShowStars(int countStars);
   void ShowNewWorld(int index);

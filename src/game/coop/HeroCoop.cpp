@@ -7,6 +7,7 @@
 #include "game/campaign/MenuInGame.h"
 #include "game/coop/BotTank.h"
 #include "game/coop/CoopContract.h"
+#include "game/coop/ResurrectionCoop.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/roomschema.h"
@@ -144,8 +145,9 @@ void HeroCoop::Fall() {
   const Vector3 p = transform().position();
   if (isHero && IsMine()) {
     if (room::RoomService* service = room::RoomService::Of(world())) {
-      service->InstantiatePlayerObject(std::string(coop::templates::kResCircle), {p.x, coop::templates::kResCircleHeight, p.z},
-                                       Quaternion(0, 0, 0, 0));
+      Object* circle = service->InstantiatePlayerObject(std::string(coop::templates::kResCircle),
+                                                        {p.x, coop::templates::kResCircleHeight, p.z}, Quaternion(0, 0, 0, 0));
+      if (auto* resurrection = circle ? circle->GetComponent<ResurrectionCoop>() : nullptr) resurrection->tank = this;
     }
   }
   if (GameManager* manager = GameManager::instance.get()) {
