@@ -41,23 +41,23 @@ struct Link {
 void PrintTo(const Link& link, std::ostream* out) { *out << link.name; }
 
 // Both copies run the same script: to the co-op panel once the main menu is up, look for a partner;
-// once the battle has begun fire toward the top right for a while, drive up, aside and up again, then
-// stand still so that the streams settle before the end.
+// once the battle has begun drive up, aside and up again while firing toward the top right, then stand
+// still so that the streams settle before the end.
 constexpr const char* kScript = R"(6.0 press Canvas/PanelMainMenu/Column/Coop
 7.0 press Canvas/PanelCoop/FindPartner
-15.0 mouse move 900 200
-15.5 mouse down left
-19.0 mouse up left
-19.0 key down W
-22.0 key up W
-22.0 key down D
-23.0 key up D
-23.0 key down W
-25.0 key up W
+14.0 mouse move 900 200
+14.0 mouse down left
+14.0 key down W
+17.0 key up W
+17.0 key down D
+18.0 key up D
+18.0 key down W
+20.0 key up W
+21.0 mouse up left
 )";
 // The battle must have begun on both copies before the script drives.
-constexpr auto kLatestGo = 15s;
-constexpr auto kBattleEnd = 33s;
+constexpr auto kLatestGo = 14s;
+constexpr auto kBattleEnd = 27s;
 // Driving for seconds moves a tank well beyond this; the streams bring a partner's copy well within
 // the other.
 constexpr float kDriven = 2.0f;
@@ -229,7 +229,9 @@ TEST_P(PartnerGameTest, BothCopiesPlayTheSameBattleAndEndAgreeingOnBothTanks) {
   const GameCopy* copies[] = {&first, &second};
   for (std::size_t i = 0; i < 2; ++i) {
     ASSERT_TRUE(moments[i].go) << "no \"Go\" on copy " << i + 1 << ":\n" << copies[i]->LogText();
-    EXPECT_LT(*moments[i].go - copies[i]->launched(), kLatestGo) << "the battle began too late for the script";
+    const auto go = std::chrono::duration_cast<std::chrono::milliseconds>(*moments[i].go - copies[i]->launched());
+    std::cout << GetParam().name << ": \"Go\" on copy " << i + 1 << " " << go.count() << " ms after its launch\n";
+    EXPECT_LT(go, kLatestGo) << "the battle began too late for the script";
   }
   // The same arena on both.
   const auto arenaLine = first.Logged("[info] Room service: loading level \"");
