@@ -60,7 +60,7 @@ void Pickup::Take(HeroTank& tank) {
 
 void Pickup::AskHolder(HeroTank& tank) {
   room::RoomService* service = room::RoomService::Of(world());
-  if (!service || claimant_) return;
+  if (!service) return;
   claimant_ = &tank;
   view->RPC(coop::call::kClaimPickup, {service->localPlayerNumber()});
 }

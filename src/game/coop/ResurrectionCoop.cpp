@@ -66,11 +66,11 @@ void ResurrectionCoop::Frame() {
   if (OffersSelfRes()) PressControlByKey();
 }
 
-// Away from a touch screen the control answers a key or a gamepad button as well as a click; the
-// fallen player's tank is down, so nothing else wants them.
+// Away from a touch screen the control answers R and the gamepad's Y as well as a click: keys that
+// neither the battle nor the in-battle menus use (Enter and A press a menu's selected button).
 void ResurrectionCoop::PressControlByKey() const {
   const Input& input = Input::Of(world());
-  if (!input.GetKeyDown(Key::R) && !input.GetKeyDown(Key::Return) && !input.GetGamepadButtonDown(GamepadButton::Y)) return;
+  if (!input.GetKeyDown(Key::R) && !input.GetGamepadButtonDown(GamepadButton::Y)) return;
   Transform* control = textCountRes ? textCountRes->transform().parent() : nullptr;
   auto* button = control ? control->object().GetComponent<Button>() : nullptr;
   if (!button || !button->IsInteractable()) return;

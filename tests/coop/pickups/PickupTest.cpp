@@ -4,6 +4,7 @@
 #include "PickupWorlds.h"
 #include "game/arena/Healthy.h"
 #include "game/arena/Weapon.h"
+#include "game/coop/BotTank.h"
 
 namespace grombolt::test {
 namespace {
@@ -88,6 +89,32 @@ TEST_F(WeaponChoiceTest, SetWeaponTakesTheEntrysSlotsReloadAndPicture) {
   crate.SetWeapon(9);
   EXPECT_EQ(crate.typeBullet, TypeBullets::Curve);
   EXPECT_TRUE(log.Contains("which its weapon table has no entry for"));
+}
+
+TEST_F(WeaponChoiceTest, TheBotRunningHereTakesACrateForItself) {
+  CoopPeer& alone = AddPeer();
+  alone.Read(R"([{"name": "Tank", "template": "Tanks/HeroCoop", "position": [0, 0, 30]},
+                 {"name": "Crate", "template": "Arena/WeaponCrate", "position": [0, 0, -30], "override": {)" +
+             TwoWeapons(0, 1) + R"(}},
+                 {"name": "Health", "template": "Healthy", "position": [0, 0, -34]}])");
+  alone.Step();
+  HeroCoop& tank = alone.Get<HeroCoop>("Tank");
+  tank.CancelScheduled("CheckBotGame");
+  // As when the partner has gone: the bot drives the tank, its player component switched off.
+  BotTank& bot = *tank.GetComponent<BotTank>();
+  bot.SetEnabled(true);
+  tank.SetEnabled(false);
+  alone.Step();
+  bot.SetMaxCountHealth(6);
+  bot.countHealth = 1;
+  for (const char* pickup : {kCrate, kHealth}) alone.Get<Pickup>(pickup).TriggerBegin(*tank.GetComponent<BoxCollider>());
+  alone.Step();
+  EXPECT_EQ(bot.typeBullet, TypeBullets::Triple);
+  EXPECT_EQ(bot.countBulletsIndependent, 3);
+  EXPECT_EQ(tank.typeBullet, TypeBullets::OneBounce) << "the player component is not the one driving";
+  EXPECT_EQ(bot.countHealth, 4);
+  EXPECT_EQ(alone.world->Find(kCrate), nullptr);
+  EXPECT_EQ(alone.world->Find(kHealth), nullptr);
 }
 
 // ---- two clients ------------------------------------------------------------------------------

@@ -169,7 +169,6 @@ void PressPad(CoopPeer& peer, GamepadButton button) {
 const Press kPresses[] = {
     {"click", [](CoopPeer& p) { p.world->FindSystem<EventSystem>()->Press("ResCircle/Screen/SelfRes"); p.Step(); }},
     {"key R", [](CoopPeer& p) { PressKey(p, Key::R); }},
-    {"Enter", [](CoopPeer& p) { PressKey(p, Key::Return); }},
     {"gamepad Y", [](CoopPeer& p) { PressPad(p, GamepadButton::Y); }},
 };
 
