@@ -239,12 +239,13 @@ TEST_F(PartnerCopyTest, WhenTheMasterLeavesTheCopiesWanderAndFireHere) {
   EXPECT_EQ(shots[0].count(), 0);
 
   master.client.Disconnect();
-  ASSERT_TRUE(StepUntil([&] { return joiner->service->isMasterClient(); }));
+  // The master's role and, with it, every scene object's view pass to the one who stays.
+  ASSERT_TRUE(StepUntil([&] {
+    return joiner->service->isMasterClient() &&
+           std::all_of(enemies.begin(), enemies.end(), [](const Ref<BaseEnemyTank>& e) { return e->GetComponent<room::NetworkView>()->IsMine(); });
+  }));
   std::vector<Vector3> from;
-  for (const Ref<BaseEnemyTank>& enemy : enemies) {
-    EXPECT_TRUE(enemy->GetComponent<room::NetworkView>()->IsMine()) << enemy->object().name() << " is the new master's";
-    from.push_back(enemy->transform().position());
-  }
+  for (const Ref<BaseEnemyTank>& enemy : enemies) from.push_back(enemy->transform().position());
   // A leg drawn too short ends at once, so how soon each one is on its way is a matter of luck.
   auto movedSinceLeaving = [&](std::size_t i) { return Vector3::Distance(enemies[i]->transform().position(), from[i]); };
   EXPECT_TRUE(StepCountingUntil([&] {
@@ -268,7 +269,7 @@ TEST_F(PartnerCopyTest, TheNewMasterFiresEveryShootDelayWithNoReloadSlotFree) {
   ASSERT_NE(enemy, nullptr);
   enemy->moveForce = 0;
   master.client.Disconnect();
-  ASSERT_TRUE(StepUntil([&] { return joiner->service->isMasterClient(); }));
+  ASSERT_TRUE(StepUntil([&] { return enemy->GetComponent<room::NetworkView>()->IsMine(); }));
   enemy->reloadDuration = 1000;
   for (float& slot : enemy->reloadingTimes) slot = 1000;
   enemy->lastShoot = joiner->world->time().time();
