@@ -1,6 +1,6 @@
 #include "game/coop/HeroCoop.h"
 
-#include <cmath>
+#include <optional>
 
 #include "game/battle/GameManager.h"
 #include "game/campaign/LevelProgressManager.h"
@@ -8,6 +8,7 @@
 #include "game/coop/BotTank.h"
 #include "game/coop/CoopContract.h"
 #include "game/coop/ResurrectionCoop.h"
+#include "game/coop/CoopTankStream.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/roomschema.h"
@@ -29,11 +30,6 @@ void HeroCoop::Describe(ComponentKind& kind) {
   room::RemoteCallable(kind, std::string(coop::call::kNewWeapon), &HeroCoop::NewWeapon);
   room::RemoteCallable(kind, std::string(coop::call::kRessurection), &HeroCoop::Ressurection);
   room::RemoteCallable(kind, std::string(coop::call::kDeath), &HeroCoop::Death);
-}
-
-Vector3 HeroCoop::CorrectedPosition(Vector3 current, Vector3 received, float hardsetDistance, float synchDistance) {
-  if (Vector3::Distance(current, received) >= hardsetDistance) return received;
-  return Vector3::MoveTowards(current, received, synchDistance);
 }
 
 // Takes the place of the player tank's start: no arcing reload stretch and no local doubling —
@@ -90,17 +86,14 @@ void HeroCoop::CalculateAngleTower(Vector2 touchPos, bool needShoot) {
     BaseTank::CalculateAngleTower(touchPos, false);
     return;
   }
-  Camera* camera = Camera::main(world());
-  if (!camera) return;
-  Vector3 p = camera->WorldToScreenPoint(transform().position());
-  view->RPC(coop::call::kNeedShoot, {Vector2{touchPos.x - p.x, touchPos.y - p.y}});
+  if (std::optional<Vector2> sub = CoopTankStream::ScreenOffset(*this, touchPos)) view->RPC(coop::call::kNeedShoot, {*sub});
 }
 
 // The call carries only a direction. An arcing shell lands where the sender aimed relative to the
 // tank: the offset is laid from the tank's own screen point on this client. Every other shot flies
 // along the turret and ignores the point.
 void HeroCoop::NeedShoot(Vector2 sub) {
-  angleTower = std::atan2(sub.y, sub.x) * kDegreesPerRadian - 90;
+  angleTower = CoopTankStream::TowerAngle(sub);
   UpdateTowerRotation();
   Vector2 aim{0, 0};
   if (Camera* camera = Camera::main(world()); camera && isArcing()) {
@@ -182,16 +175,7 @@ void HeroCoop::NewWeapon(TypeBullets type, int CBIndependent, float RDuration) {
 }
 
 void HeroCoop::OnSerializeView(room::Stream& stream) {
-  if (stream.isWriting()) {
-    stream.Send(moveVec);
-    stream.Send(transform().position());
-    return;
-  }
-  room::Argument move = Vector3::zero();
-  room::Argument position = Vector3::zero();
-  if (!stream.Receive(move) || !stream.Receive(position)) return;
-  transform().SetPosition(CorrectedPosition(transform().position(), std::get<Vector3>(position), hardsetDistance, synchDistance));
-  moveVec = std::get<Vector3>(move);
+  CoopTankStream::Serialize(stream, *this, hardsetDistance, synchDistance);
 }
 
 // The departed partner's tank goes on under the bot, as it was.

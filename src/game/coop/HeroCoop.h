@@ -14,15 +14,10 @@ class MeshRenderer;
 // health and falls happen in the owner's order everywhere. The other client shows it as the partner.
 class HeroCoop : public HeroTank, public room::StreamObserved, public room::RoomCallbacks {
  public:
-  static constexpr float kDegreesPerRadian = 57.29578f;
   static constexpr float kAimRayLength = 100;
   static constexpr float kCheckBotGameDelay = 1;
 
   static void Describe(ComponentKind& kind);
-
-  // Where a copy at `current` goes on hearing its owner's `received` position: there at once when
-  // `hardsetDistance` or more away, else at most `synchDistance` closer.
-  static Vector3 CorrectedPosition(Vector3 current, Vector3 received, float hardsetDistance, float synchDistance);
 
   Ref<room::NetworkView> view;
   float hardsetDistance = 2;

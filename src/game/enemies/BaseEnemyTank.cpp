@@ -4,6 +4,7 @@
 #include "game/battle/HeroTank.h"
 #include "game/enemies/EnemyLeg.h"
 #include "game/enemies/EnemySight.h"
+#include "platform/render.h"
 #include "platform/schema.h"
 
 namespace grombolt {
@@ -32,11 +33,18 @@ void BaseEnemyTank::StartInit() {
 void BaseEnemyTank::Frame() {
   BaseTank::Frame();
   Move();
+  TrackTarget();
+}
+
+void BaseEnemyTank::TrackTarget() {
   if (!targetHero) return;
   std::optional<Vector2> point = ScreenPointOf(*targetHero);
-  if (!point) return;
-  if (IsAccessShoot() && TryShootAt(*point)) return;
-  CalculateAngleTower(*point, false);
+  if (point) AimAt(*point, IsAccessShoot());
+}
+
+void BaseEnemyTank::AimAt(Vector2 point, bool mayShoot) {
+  if (mayShoot && TryShootAt(point)) return;
+  CalculateAngleTower(point, false);
 }
 
 bool BaseEnemyTank::TryShootAt(Vector2 point) {
@@ -45,6 +53,28 @@ bool BaseEnemyTank::TryShootAt(Vector2 point) {
   CalculateAngleTower(point, true);
   lastShoot = now;
   return true;
+}
+
+void BaseEnemyTank::FireInTurn(const Ref<Object>& secondMuzzle, const Ref<ParticleSystem>& secondFlash, bool& firstNext,
+                               Vector3 position) {
+  bool first = firstNext;
+  firstNext = !firstNext;
+  const Ref<Object>& muzzle = first ? spawnerBulletTransform : secondMuzzle;
+  if (first) {
+    if (muzzle) PlayMuzzleFlash(muzzle->transform());
+    PlayShotAnimation();
+  } else {
+    PlaySecondShotAnimation(secondFlash);
+  }
+  if (!muzzle) return;
+  Transform& from = muzzle->transform();
+  SpawnShot(bulletPrefab, from.position(), from.rotation(), position);
+}
+
+void BaseEnemyTank::PlaySecondShotAnimation(const Ref<ParticleSystem>& secondFlash) {
+  TowerKickBack();
+  if (secondFlash) secondFlash->Play();
+  PlayEffect(shootSound, 1);
 }
 
 std::optional<Vector2> BaseEnemyTank::ScreenPointOf(const HeroTank& hero) const {

@@ -12,18 +12,20 @@ constexpr float kResting = 1e-10f;
 
 void Boss::PhysicsStep() { UpdateTankPosition(); }
 
-void Boss::UpdateTankPosition() {
-  bool resting = isSleepMove || moveVec.sqrMagnitude() < kResting;
-  if (animator) {
-    animator->speed = resting ? 1 : animSpeedCorrector;
-    animator->SetBool("Walking", !resting);
+void Boss::UpdateTankPosition() { Slide(*this); }
+
+void Boss::Slide(BaseTank& tank) {
+  bool resting = tank.isSleepMove || tank.moveVec.sqrMagnitude() < kResting;
+  if (tank.animator) {
+    tank.animator->speed = resting ? 1 : tank.animSpeedCorrector;
+    tank.animator->SetBool("Walking", !resting);
   }
-  if (isSleepMove) {
-    if (rigBody) rigBody->SetVelocity(Vector3::zero());
+  if (tank.isSleepMove) {
+    if (tank.rigBody) tank.rigBody->SetVelocity(Vector3::zero());
     return;
   }
-  if (moveVec.magnitude() > maxForce) moveVec = moveVec.normalized() * maxForce;
-  if (rigBody) rigBody->SetVelocity(moveVec * moveForce);
+  if (tank.moveVec.magnitude() > tank.maxForce) tank.moveVec = tank.moveVec.normalized() * tank.maxForce;
+  if (tank.rigBody) tank.rigBody->SetVelocity(tank.moveVec * tank.moveForce);
 }
 
 }  // namespace grombolt

@@ -11,6 +11,8 @@ class Boss : public BaseEnemyTank {
   void PhysicsStep() override;
   // The tank body's drive without the hull's turn and without the engine sound.
   void UpdateTankPosition();
+  // That drive for any tank that moves as a boss does.
+  static void Slide(BaseTank& tank);
 };
 
 }  // namespace grombolt

@@ -16,19 +16,24 @@ void Dron::Frame() {
 
 void Dron::AddBullet(Vector3 position) {
   (void)position;
-  if (!spawnerBulletTransform || !targetHero || !bulletPrefab) return;
-  Transform& muzzle = spawnerBulletTransform->transform();
-  Object* shot = world().Spawn(bulletPrefab, muzzle.position(), muzzle.rotation());
+  FireLaser(*this);
+}
+
+void Dron::FireLaser(BaseEnemyTank& enemy) {
+  if (!enemy.spawnerBulletTransform || !enemy.targetHero || !enemy.bulletPrefab) return;
+  World& world = enemy.world();
+  Transform& muzzle = enemy.spawnerBulletTransform->transform();
+  Object* shot = world.Spawn(enemy.bulletPrefab, muzzle.position(), muzzle.rotation());
   if (!shot) return;
   if (auto* laser = shot->GetComponent<BulletLaser>()) {
-    laser->Shoot(*targetHero);
+    laser->Shoot(*enemy.targetHero);
   } else {
-    Log::Error(object().path() + ": Dron field \"bulletPrefab\": the shot has no BulletLaser; it is removed");
-    world().Destroy(*shot);
+    Log::Error(enemy.object().path() + ": field \"bulletPrefab\": the shot has no BulletLaser; it is removed");
+    world.Destroy(*shot);
     return;
   }
   PlayMuzzleFlash(muzzle);
-  PlayShotAnimation();
+  enemy.PlayShotAnimation();
 }
 
 }  // namespace grombolt

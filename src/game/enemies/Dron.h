@@ -11,6 +11,8 @@ class Dron : public BaseEnemyTank {
   void Frame() override;
   // Stretches a beam from the muzzle to the player's tank; the point it is given is not used.
   void AddBullet(Vector3 position) override;
+  // That beam from any enemy armed with lasers, at its `targetHero`.
+  static void FireLaser(BaseEnemyTank& enemy);
 };
 
 }  // namespace grombolt

@@ -31,9 +31,11 @@ class EnemyHiding : public BaseEnemyTank {
   // Out of cover: the animator, if any, is in "Walk" or "Idle".
   bool isOut() const;
 
- private:
+ protected:
   // Comes out when the player's tank is in sight and starts hiding when it is not.
   void FollowSight(bool sees);
+
+ private:
   void ComeOut();
   void TurnTowerBack(float left);
   void WatchHero();

@@ -10,25 +10,8 @@ void Turel::Describe(ComponentKind& kind) {
       .Field("shotAnimationParticle2", &Turel::shotAnimationParticle2);
 }
 
-void Turel::AddBullet(Vector3 position) {
-  bool first = isSpawner1;
-  isSpawner1 = !isSpawner1;
-  const Ref<Object>& muzzle = first ? spawnerBulletTransform : spawnerBulletTransform2;
-  if (first) {
-    if (muzzle) PlayMuzzleFlash(muzzle->transform());
-    PlayShotAnimation();
-  } else {
-    PlayShotAnimation2();
-  }
-  if (!muzzle) return;
-  Transform& from = muzzle->transform();
-  SpawnShot(bulletPrefab, from.position(), from.rotation(), position);
-}
+void Turel::AddBullet(Vector3 position) { FireInTurn(spawnerBulletTransform2, shotAnimationParticle2, isSpawner1, position); }
 
-void Turel::PlayShotAnimation2() {
-  TowerKickBack();
-  if (shotAnimationParticle2) shotAnimationParticle2->Play();
-  PlayEffect(shootSound, 1);
-}
+void Turel::PlayShotAnimation2() { PlaySecondShotAnimation(shotAnimationParticle2); }
 
 }  // namespace grombolt

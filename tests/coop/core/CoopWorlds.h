@@ -13,6 +13,8 @@
 #include "app/ComponentCatalog.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/ProjectSettings.h"
+#include "game/battle/GameManager.h"
+#include "game/battle/HeroTank.h"
 #include "game/coop/CoopContract.h"
 #include "game/coop/HeroCoop.h"
 #include "game/coop/MessageExchanger.h"
@@ -45,6 +47,20 @@ class CoopPeer : public HeadlessWorld {
     return settings;
   }
 
+  // The battle's hand-over statics are one per process, while each copy of the game here plays a
+  // battle of its own: a copy's are put back before it steps and kept when it is done.
+  void Step() {
+    Enter();
+    HeadlessWorld::Step();
+    manager_ = GameManager::instance;
+    hero_ = GameManager::hero;
+  }
+  // For a test that calls into this copy's objects between steps.
+  void Enter() const {
+    GameManager::instance = manager_;
+    GameManager::hero = hero_;
+  }
+
   MessageExchanger* exchanger() const {
     Object* found = world->Find("Exchanger");
     return found ? found->GetComponent<MessageExchanger>() : nullptr;
@@ -53,6 +69,10 @@ class CoopPeer : public HeadlessWorld {
   bool started() const { return exchanger() && exchanger()->isStarted(); }
 
   room::RoomService* service = nullptr;
+
+ private:
+  Ref<GameManager> manager_;
+  Ref<HeroTank> hero_;
 };
 
 // A client of the room that is not the game: it plays the other side of the wire by hand, and
