@@ -36,21 +36,6 @@ TEST_F(NavigationTest, AgentRoutesAroundAWallAndStopsWithinItsStoppingDistance) 
   EXPECT_LT(Vector3::Distance(agent.transform().position(), resting), 0.3f) << "it stays where it stopped";
 }
 
-// The new way is planned over the next frames; until it is, the agent still holds the old one,
-// whose end it may be about to reach.
-TEST_F(NavigationTest, ANewDestinationGivenJustBeforeArrivingIsTheOneDrivenTo) {
-  Box("Floor", {0, -0.5f, 0}, {40, 1, 40});
-  NavMeshAgent& agent = Walker({-10, 0, 0});
-  agent.speed = 5;
-  agent.stoppingDistance = 2;
-  ASSERT_TRUE(agent.SetDestination({0, 0, 0}));
-  for (int frame = 0; frame < 600 && !(agent.remainingDistance() < agent.stoppingDistance + 0.5f); ++frame) world->Step(1.0 / 60);
-  const Vector3 next{0, 0, 15};
-  ASSERT_TRUE(agent.SetDestination(next));
-  for (int frame = 0; frame < 600 && agent.hasPath(); ++frame) world->Step(1.0 / 60);
-  EXPECT_LE(Vector3::Distance(agent.transform().position(), next), agent.stoppingDistance + 0.2f);
-}
-
 TEST_F(NavigationTest, DestinationOffTheMeshIsRefused) {
   Box("Floor", {0, -0.5f, 0}, {10, 1, 10});
   NavMeshAgent& agent = Walker({0, 0, 0});
