@@ -153,11 +153,27 @@ TEST_F(BotTankTest, FiresEveryShootingDelayWhenASlotIsFreeAndOnlyAtWhatItSees) {
   }
 }
 
-TEST_F(BotTankTest, TheTurretTurnsTowardTheTargetAlongTheScreen) {
-  MakeArena({Enemy("Enemy", {-12, 0, 6})});
-  battle.Step(5);
-  // World -X is up on the screen: a target straight up is at a screen angle of 90 degrees.
-  EXPECT_NEAR(bot().angleTower, 90, 3);
+TEST_F(BotTankTest, ItsShotsFlyAtTheTargetWhereverItStands) {
+  for (Vector3 enemy : {Vector3{-14, 0, 6}, Vector3{0, 0, 22}, Vector3{12, 0, -8}}) {
+    battle = BattleWorld();
+    SetUp();
+    MakeArena({Enemy("Enemy", enemy)});
+    int checked = 0;
+    for (int frame = 0; frame < 150 && checked < 4; ++frame) {
+      battle.Step();
+      for (BaseBullet* shot : battle.world->FindAll<BaseBullet>()) {
+        auto* body = shot->GetComponent<Rigidbody>();
+        Vector3 toward = enemy - shot->transform().position();
+        toward.y = 0;
+        if (!body || body->velocity().sqrMagnitude() < 1 || toward.magnitude() < 3) continue;
+        Vector3 flying = body->velocity();
+        flying.y = 0;
+        EXPECT_GT(Vector3::Dot(flying.normalized(), toward.normalized()), 0.95f) << "at " << enemy.x << ", " << enemy.z;
+        ++checked;
+      }
+    }
+    EXPECT_GT(checked, 0) << "no shot at " << enemy.x << ", " << enemy.z;
+  }
 }
 
 // Movement ---------------------------------------------------------------------------------------
