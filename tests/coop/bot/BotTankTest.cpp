@@ -7,9 +7,10 @@
 #include "BattleWorld.h"
 #include "game/arena/Teleport.h"
 #include "game/battle/GameManager.h"
-#include "game/projectiles/BaseBullet.h"
 #include "game/coop/BotTank.h"
 #include "game/coop/HeroCoop.h"
+#include "game/projectiles/BaseBullet.h"
+#include "media/input/Input.h"
 
 namespace grombolt {
 namespace {
@@ -18,8 +19,8 @@ std::string Vec(Vector3 v) {
   return "[" + std::to_string(v.x) + ", " + std::to_string(v.y) + ", " + std::to_string(v.z) + "]";
 }
 
-// Stands in for the weapon pickup where the game has none of its own yet: the bot knows pickups
-// only by their kind's name.
+// Stands in for the weapon pickup while the game has none of its own: the bot knows pickups only
+// by their kind's name.
 class WeaponStandIn : public Component {};
 
 constexpr Vector3 kPlayerStart{0, 0, -6};
@@ -35,18 +36,21 @@ class BotTankTest : public ::testing::Test {
 
   // `more` are further objects of the arena, made with it (static ones shape the navigation mesh).
   void MakeArena(const std::vector<std::string>& more = {}) {
-    std::string list = std::string(kBattleCamera) +
-                       R"(, {"name": "GameManager", "components": [{"kind": "GameManager"}]},
-                            {"name": "Floor", "position": [0, -0.5, 0], "components": [{"kind": "BoxCollider", "size": [80, 1, 80]}]},)" +
-                       // The last tank made is the player's: the bot's first.
-                       Tank("Hero2", kBotStart) + "," + Tank("Hero1", kPlayerStart);
-    for (const std::string& object : more) list += "," + object;
-    battle.Read("[" + list + "]");
+    // The last tank made is the player's: the bot's first.
+    battle.Read(Arena(Tank("Hero2", kBotStart), Tank("Hero1", kPlayerStart), more));
     // Held from the start: a fallen tank's object is inactive and no longer found by its path.
     bot_ = &battle.Get<BotTank>("Hero2");
     player_ = &battle.Get<HeroCoop>("Hero1");
     ASSERT_TRUE(battle.StepUntil([&] { return bot().isEnabled(); }, 2)) << "the bot game never started";
     battle.Step();
+  }
+  static std::string Arena(const std::string& firstTank, const std::string& secondTank, const std::vector<std::string>& more) {
+    std::string list = std::string(kBattleCamera) +
+                       R"(, {"name": "GameManager", "components": [{"kind": "GameManager"}]},
+                            {"name": "Floor", "position": [0, -0.5, 0], "components": [{"kind": "BoxCollider", "size": [80, 1, 80]}]},)" +
+                       firstTank + "," + secondTank;
+    for (const std::string& object : more) list += "," + object;
+    return "[" + list + "]";
   }
   static std::string Tank(const std::string& name, Vector3 at) {
     return R"({"name": ")" + name + R"(", "template": "Tanks/HeroCoop", "position": )" + Vec(at) + "}";
@@ -187,6 +191,24 @@ TEST_F(BotTankTest, FollowsThePartnerAtAboutItsStoppingDistancePlusSix) {
   EXPECT_TRUE(bot().isAgentDestinationHero);
   // The partner may have been nudged since the point was drawn round it.
   EXPECT_LT(Flat(agent().destination(), player().transform().position()), reach + 1);
+}
+
+TEST_F(BotTankTest, ItsHullFacesWhereTheAgentTakesIt) {
+  MakeArena();
+  player().transform().SetPosition({-30, 0, -30});
+  const Transform& nose = battle.Find("Hero2/Body/Model/Nose").transform();
+  int checked = 0;
+  for (int frame = 0; frame < 300; ++frame) {
+    battle.Step();
+    Vector3 velocity = agent().velocity();
+    velocity.y = 0;
+    if (frame < 100 || velocity.magnitude() < 3) continue;
+    Vector3 ahead = nose.position() - BotAt();
+    ahead.y = 0;
+    EXPECT_GT(Vector3::Dot(ahead.normalized(), velocity.normalized()), 0.9f) << "frame " << frame;
+    ++checked;
+  }
+  EXPECT_GT(checked, 20);
 }
 
 TEST_F(BotTankTest, HoldsTheFallenPartnersCircleHeavyAndFollowsAgainOnceItIsBack) {
@@ -360,17 +382,37 @@ TEST_F(BotTankTest, RevivedItComesBackAtHalfItsFullHealthWithItsRoutinesRunning)
 
 // The partner leaving --------------------------------------------------------------------------
 
-TEST_F(BotTankTest, ThePartnersTankGoesOnUnderTheBotAsItWas) {
-  // Both tanks are players' here: nobody's tank waits for a bot game that never comes.
-  battle.Read("[" + std::string(kBattleCamera) +
-              R"(, {"name": "GameManager", "components": [{"kind": "GameManager"}]},
-                   {"name": "Floor", "position": [0, -0.5, 0], "components": [{"kind": "BoxCollider", "size": [80, 1, 80]}]},)" +
-              Tank("Partner", kBotStart) + "," + Tank("Own", kPlayerStart) + "]");
-  HeroCoop& partner = battle.Get<HeroCoop>("Partner");
-  HeroCoop& own = battle.Get<HeroCoop>("Own");
-  battle.Step();
-  partner.CancelScheduled("CheckBotGame");
-  own.CancelScheduled("CheckBotGame");
+// Both tanks are players' here: nobody's tank waits for a bot game that never comes.
+class PartnerGameTest : public BotTankTest {
+ protected:
+  void MakePartnerGame(const std::vector<std::string>& more = {}) {
+    battle.Read(Arena(Tank("Partner", kBotStart), Tank("Own", kPlayerStart), more));
+    partner_ = &battle.Get<HeroCoop>("Partner");
+    own_ = &battle.Get<HeroCoop>("Own");
+    battle.Step();
+    partner_->CancelScheduled("CheckBotGame");
+    own_->CancelScheduled("CheckBotGame");
+  }
+  HeroCoop* partner_ = nullptr;
+  HeroCoop* own_ = nullptr;
+};
+
+TEST_F(PartnerGameTest, UnderAutoplayOnlyThePlayersOwnTankIsDriven) {
+  Input::Of(*battle.world).SetAutoplay(true);
+  MakePartnerGame({R"({"name": "Enemy", "template": "Enemies/EnemyTank", "position": [-20, 0, 0]})"});
+  bool ownDriven = false;
+  for (int frame = 0; frame < 100; ++frame) {
+    battle.Step();
+    ownDriven = ownDriven || own_->moveVec != Vector3::zero();
+    ASSERT_EQ(partner_->moveVec, Vector3::zero()) << "the partner's copy is its owner's to drive";
+  }
+  EXPECT_TRUE(ownDriven);
+}
+
+TEST_F(PartnerGameTest, ThePartnersTankGoesOnUnderTheBotAsItWas) {
+  MakePartnerGame();
+  HeroCoop& partner = *partner_;
+  HeroCoop& own = *own_;
   partner.NeedDamage(3);
   partner.NewWeapon(HeroTank::TypeBullets::Curve, 4, 0.5f);
 
