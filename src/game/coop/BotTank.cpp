@@ -269,8 +269,8 @@ void BotTank::TakeDamage(int damage, BaseBullet* bullet) {
   (void)bullet;
   if (countHealth < 0) return;
   countHealth -= damage;
+  // The screen's partner bar shows the bot whether or not its tank carries a bar of its own.
   ShowHealthOnPartnerBar(HealthShare() * 100);
-  ShowHealth();
   if (countHealth <= 0) {
     Fall();
     return;

@@ -6,6 +6,7 @@
 
 #include "BattleWorld.h"
 #include "game/arena/Teleport.h"
+#include "game/battle/BattleMenu.h"
 #include "game/battle/GameManager.h"
 #include "game/coop/BotTank.h"
 #include "game/coop/HeroCoop.h"
@@ -23,6 +24,18 @@ std::string Vec(Vector3 v) {
 // by their kind's name.
 class WeaponStandIn : public Component {};
 
+// Stands in for the in-battle menu: keeps what the partner's health bar was last set to.
+class PartnerBarProbe : public Component, public BattleMenu {
+ public:
+  void Win() override {}
+  void GameOver() override {}
+  void RefreshCountEnemies(int count) override { (void)count; }
+  void RefreshHealthBar(float percentage) override { (void)percentage; }
+  void RefreshHealthBar2P(float percentage) override { partnerBar = percentage; }
+
+  float partnerBar = -1;
+};
+
 constexpr Vector3 kPlayerStart{0, 0, -6};
 constexpr Vector3 kBotStart{0, 0, 6};
 
@@ -32,6 +45,7 @@ class BotTankTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!battle.world->registry().Find("Weapon")) battle.world->registry().Register<WeaponStandIn>("Weapon");
+    battle.world->registry().Register<PartnerBarProbe>("PartnerBarProbe");
   }
 
   // `more` are further objects of the arena, made with it (static ones shape the navigation mesh).
@@ -46,7 +60,8 @@ class BotTankTest : public ::testing::Test {
   }
   static std::string Arena(const std::string& firstTank, const std::string& secondTank, const std::vector<std::string>& more) {
     std::string list = std::string(kBattleCamera) +
-                       R"(, {"name": "GameManager", "components": [{"kind": "GameManager"}]},
+                       R"(, {"name": "Menu", "components": [{"kind": "PartnerBarProbe"}]},
+                            {"name": "GameManager", "components": [{"kind": "GameManager"}]},
                             {"name": "Floor", "position": [0, -0.5, 0], "components": [{"kind": "BoxCollider", "size": [80, 1, 80]}]},)" +
                        firstTank + "," + secondTank;
     for (const std::string& object : more) list += "," + object;
@@ -357,6 +372,19 @@ TEST_F(BotTankTest, DamageIsLocalAndHealsWhenNegative) {
   bot().TakeDamage(full - 1, nullptr);
   EXPECT_EQ(bot().countHealth, 0);
   EXPECT_FALSE(bot().object().activeSelf()) << "exactly 0 falls";
+}
+
+TEST_F(BotTankTest, ThePartnersBarShowsTheBotsHealthHitAndRevived) {
+  MakeArena();
+  const PartnerBarProbe& menu = battle.Get<PartnerBarProbe>("Menu");
+  ASSERT_EQ(bot().maxCountHealth(), 5);
+  bot().TakeDamage(2, nullptr);
+  EXPECT_FLOAT_EQ(menu.partnerBar, 60);
+  bot().TakeDamage(3, nullptr);
+  EXPECT_FLOAT_EQ(menu.partnerBar, 0);
+  bot().Resurrection();
+  battle.Step(2);
+  EXPECT_FLOAT_EQ(menu.partnerBar, 40) << "half of 5, rounded down, of 5";
 }
 
 TEST_F(BotTankTest, RevivedItComesBackAtHalfItsFullHealthWithItsRoutinesRunning) {
