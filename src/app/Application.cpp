@@ -37,6 +37,7 @@ constexpr double kFrameSeconds = 1.0 / 60;
 // The bot gives up a battle after 300 s of game time and says so; a scene that is still running a
 // little later has no battle for it to play.
 constexpr float kAutoplayLastSeconds = 310;
+constexpr int kRealFrameMicroseconds = 16667;
 constexpr int kNoBattle = 1;
 
 // Set from a signal handler: an interrupt or a polite kill ends the run as closing the window does,
@@ -298,7 +299,12 @@ int Application::RunFrames(World& world) {
   }
   if (options_.autoplay && options_.headless && !options_.scene.empty()) {
     // Nobody watches: the bot's battle runs as fast as the machine allows until it ends.
-    while (!ShouldQuit(world) && world.time().time() < kAutoplayLastSeconds) world.Step(kFrameSeconds);
+    while (!ShouldQuit(world) && world.time().time() < kAutoplayLastSeconds) {
+      world.Step(kFrameSeconds);
+      // A co-op arena comes through the room service, over the network: while it is on its way,
+      // frames keep to real time so that the wait is not spent in a blink of game time.
+      if (world.FindFirst<SoloArenaStart>()) std::this_thread::sleep_for(std::chrono::microseconds(kRealFrameMicroseconds));
+    }
     if (!world.quitRequested()) {
       Log::Error("--autoplay: the scene \"" + options_.scene + "\" has no battle that ended");
       return kNoBattle;

@@ -1,5 +1,7 @@
 #include "game/arena/Teleport.h"
 
+#include "game/battle/GameManager.h"
+#include "game/coop/BotTank.h"
 #include "game/frontend/SoundManager.h"
 #include "platform/schema.h"
 
@@ -27,9 +29,19 @@ void Teleport::TriggerBegin(Collider& other) {
 // after another tank's move where its partner went in; without a bot there is nothing to ask.
 void Teleport::TeleportIn(Collider& col) {
   if (!linkTeleport || cooldown) return;
-  Transform& entering = col.bodyObject().transform();
+  Object& tank = col.bodyObject();
+  BotTank* bot = GameManager::botTank.get();
+  const bool isBot = bot && &bot->object() == &tank;
+  const Vector3 here = transform().position();
+  if (isBot) {
+    if (!bot->CanTeleport(here)) return;
+    // The agent would pull the bot back to where it stood.
+    if (bot->agent) bot->agent->SetEnabled(false);
+  }
+  Transform& entering = tank.transform();
   Vector3 exit = linkTeleport->transform().position();
   entering.SetPosition({exit.x, entering.position().y, exit.z});
+  if (bot && !isBot) bot->SetTeleportPosition(here);
   PlayLeaving();
 }
 

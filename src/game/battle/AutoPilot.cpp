@@ -61,7 +61,9 @@ void AutoPilot::Start() {
 void AutoPilot::LateFrame() {
   HeroTank* hero = GetComponent<HeroTank>();
   float delta = world().time().deltaTime();
-  if (!hero || hero->isSleepMove || delta <= 0) return;
+  // Of a co-op arena's two tanks only this client's own is driven: the partner's follows its
+  // owner's stream, or the bot partner.
+  if (!hero || hero != GameManager::hero.get() || hero->isSleepMove || delta <= 0) return;
   remapIn_ -= delta;
   if (remapIn_ <= 0) {
     NavigationWorld::Of(world()).ForgetPathMeshes();

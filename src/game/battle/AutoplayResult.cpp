@@ -7,6 +7,7 @@
 #include "game/battle/GameManager.h"
 #include "game/battle/HeroTank.h"
 #include "game/campaign/MenuInGame.h"
+#include "game/coop/BotTank.h"
 #include "platform/input.h"
 
 namespace grombolt {
@@ -52,6 +53,12 @@ void AutoplayResult::Frame() {
   }
 }
 
+// A co-op battle fought beside the bot partner tells how the bot came out of it too.
+std::string AutoplayResult::BotPartnerHealth() {
+  const BotTank* bot = GameManager::botTank.get();
+  return bot ? " bot=" + std::to_string(std::max(bot->countHealth, 0)) : "";
+}
+
 void AutoplayResult::Report(bool won) {
   reported_ = true;
   const HeroTank* hero = GameManager::hero.get();
@@ -59,7 +66,7 @@ void AutoplayResult::Report(bool won) {
   int stars = won && hero ? StarsFor(health, hero->maxCountHealth()) : 0;
   const SceneInstance* scene = object().scene();
   std::cout << Line(won, scene ? scene->name() : "", world().seed(), world().time().time() - startTime_, health, stars)
-            << std::endl;
+            << BotPartnerHealth() << std::endl;
   if (Input::Of(world()).autoplayEndsRun()) world().RequestQuit();
 }
 

@@ -26,6 +26,7 @@ class AutoplayResult : public Component {
 
  private:
   void Report(bool won);
+  static std::string BotPartnerHealth();
 
   bool reported_ = false;
   float startTime_ = 0;

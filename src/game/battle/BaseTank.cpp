@@ -96,7 +96,9 @@ void BaseTank::UpdateTankPosition() {
   }
   if (moveVec.magnitude() > maxForce) moveVec = moveVec.normalized() * maxForce;
   if (rigBody) rigBody->SetVelocity(moveVec * moveForce);
-  if (moveVec.sqrMagnitude() >= kResting) TurnHull(moveForce * kTurnDegreesPerForce * time().deltaTime());
+  if (moveVec.sqrMagnitude() >= kResting) {
+    TurnHull(normalizeAngle(std::atan2(moveVec.x, moveVec.z) * kRadToDeg + 90), moveForce * kTurnDegreesPerForce * time().deltaTime());
+  }
 }
 
 void BaseTank::AnimateHull(bool resting) {
@@ -110,8 +112,7 @@ void BaseTank::AnimateHull(bool resting) {
   }
 }
 
-void BaseTank::TurnHull(float step) {
-  float heading = normalizeAngle(std::atan2(moveVec.x, moveVec.z) * kRadToDeg + 90);
+void BaseTank::TurnHull(float heading, float step) {
   Quaternion target = Quaternion::AngleAxis(heading, Vector3::up());
   Quaternion current = transform().rotation();
   float remaining = Quaternion::Angle(current, target);

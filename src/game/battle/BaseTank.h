@@ -99,14 +99,16 @@ class BaseTank : public Component, public ExplosionListener {
   float HealthShare() const;
   void ShowHealth();
   void SpawnDeathEffect(const GameManager& manager);
+  // The hull's walk animation and engine sound, at rest or on the move.
+  void AnimateHull(bool resting);
+  // Turns the hull toward the yaw `heading` (degrees) by at most `step` degrees.
+  void TurnHull(float heading, float step);
 
  private:
   // The health the tank was made with, taken before the first hit even when that comes before its start.
   void RememberFullHealth();
   void FillReloadSlots();
   void GrowReloadSlots();
-  void AnimateHull(bool resting);
-  void TurnHull(float step);
   void Die();
 
   int maxCountHealth_ = 0;

@@ -13,6 +13,7 @@ namespace grombolt {
 
 Ref<GameManager> GameManager::instance;
 Ref<HeroTank> GameManager::hero;
+Ref<BotTank> GameManager::botTank;
 
 const std::vector<std::string> GameManager::kWarmUpResources = {
     "Prefabs/ExplosionCurveBullet", "Prefabs/ExplosionMine", "Prefabs/Explosions/PopadanieObichnoe",

@@ -9,6 +9,7 @@ namespace grombolt {
 
 class BaseTank;
 class BattleMenu;
+class BotTank;
 class HeroTank;
 
 // The controller of one battle: the registry of living enemies, the win when the last one falls,
@@ -21,6 +22,8 @@ class GameManager : public Component {
 
   static Ref<GameManager> instance;
   static Ref<HeroTank> hero;
+  // The co-op bot partner of this client, if one drives; teleports and pickups consult it.
+  static Ref<BotTank> botTank;
 
   static void Describe(ComponentKind& kind);
 

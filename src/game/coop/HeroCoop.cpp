@@ -195,11 +195,8 @@ void HeroCoop::CheckBotGame() {
 
 void HeroCoop::SwitchToBot(bool handOver) {
   if (BotTank* bot = GetComponent<BotTank>()) {
+    if (handOver) bot->TakeOver(*this);
     bot->SetEnabled(true);
-    if (handOver) {
-      bot->countHealth = countHealth;
-      bot->NewWeapon(typeBullet, countBulletsIndependent, reloadDuration);
-    }
   }
   SetEnabled(false);
 }
