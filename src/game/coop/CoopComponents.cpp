@@ -4,6 +4,7 @@
 #include "game/coop/ConnectionManager.h"
 #include "game/coop/HeroCoop.h"
 #include "game/coop/MessageExchanger.h"
+#include "game/coop/SpawnCoop.h"
 #include "game/coop/TutorialCoop.h"
 #include "platform/schema.h"
 
@@ -14,6 +15,7 @@ void RegisterCoopComponents(ComponentRegistry& registry) {
   registry.Register<HeroCoop>("HeroCoop");
   registry.Register<BotTank>("BotTank");
   registry.Register<MessageExchanger>("MessageExchanger");
+  registry.Register<SpawnCoop>("SpawnCoop");
   // Matchmaking on the main menu.
   registry.Register<ConnectionManager>("ConnectionManager");
 }
