@@ -130,10 +130,21 @@ Vector3 SpawnCoop::DropPosition(Vector3 spawner, int i) {
 }
 
 // The old master's pending spawn died with its client; the new one picks the wave up after the
-// delay this copy last knew. One still pending here is not doubled.
+// delay this copy last knew. The room names the new master before it hands over what the old one
+// held, so the spawner may become this client's only when the old master is gone from the room.
 void SpawnCoop::OnMasterClientSwitched(const room::Player& newMaster) {
   (void)newMaster;
   Log::Info("new Master");
+  ResumeIfMine();
+}
+
+void SpawnCoop::OnPlayerLeftRoom(const room::Player& player) {
+  (void)player;
+  ResumeIfMine();
+}
+
+// A spawn still pending here is not doubled.
+void SpawnCoop::ResumeIfMine() {
   if (IsMine() && baseObject && baseObject->activeSelf() && !fallen_ && !IsScheduled(kSpawnEnemy)) ScheduleSpawn();
 }
 

@@ -48,6 +48,7 @@ class SpawnCoop : public BaseTank, public room::RoomCallbacks {
   void NeedDamage(int damage);
 
   void OnMasterClientSwitched(const room::Player& newMaster) override;
+  void OnPlayerLeftRoom(const room::Player& player) override;
 
   // Where the i-th of a fallen spawner's health pickups lies: z + 3, z, z − 3 from the spawner.
   static Vector3 DropPosition(Vector3 spawner, int i);
@@ -55,6 +56,8 @@ class SpawnCoop : public BaseTank, public room::RoomCallbacks {
  private:
   bool IsMine() const { return view && view->IsMine(); }
   void ScheduleSpawn();
+  // An open spawner still standing goes on spawning once it is this client's.
+  void ResumeIfMine();
   void CreateEnemy(const Template& kind, Vector3 position);
   void DropHealth();
   void Fall();

@@ -187,7 +187,7 @@ TEST_F(SpawnCoopTest, ANewMasterGoesOnWithAnOpenWaveAndClosedSpawnersStayClosed)
   arena.battle.StepSeconds(4);
   EXPECT_TRUE(arena.rooms->made.empty()) << "the master spawns, not this client";
 
-  arena.rooms->SwitchMaster(2);
+  arena.rooms->MasterLeaves(2);
   const float switched = arena.Now();
   EXPECT_TRUE(log.Contains("new Master"));
   ASSERT_TRUE(arena.battle.StepUntil([&] { return !arena.rooms->made.empty(); }, 3));

@@ -30,14 +30,16 @@ class SpawnRooms : public room::RoomService {
   std::vector<Made> made;
   std::vector<std::string> calls;
 
-  // The master role moves, and with it the scene's views, as when the master leaves the room.
-  void SwitchMaster(int player) {
-    master = player;
+  // The master leaves the room, told as the room server tells it: first who the new master is,
+  // then that the old one left, and only then do the old master's views come to the new one.
+  void MasterLeaves(int newMaster) {
+    const room::Player leaver{master, false, false};
+    master = newMaster;
+    for (room::RoomCallbacks* callbacks : std::vector(callbacks_)) callbacks->OnMasterClientSwitched({newMaster, newMaster == you, true});
     for (const Ref<room::NetworkView>& view : views_) {
       if (view) view->Assign(view->viewId(), master);
     }
-    const room::Player newMaster{player, player == you, true};
-    for (room::RoomCallbacks* callbacks : std::vector(callbacks_)) callbacks->OnMasterClientSwitched(newMaster);
+    for (room::RoomCallbacks* callbacks : std::vector(callbacks_)) callbacks->OnPlayerLeftRoom(leaver);
   }
   // A call from the other client arriving here.
   static void Deliver(room::NetworkView& view, std::string_view method, const room::Arguments& arguments) {
