@@ -370,6 +370,8 @@ TEST_F(LevelCompilerTest, ABadSpawnerOrWeaponLineIsNamedByLineAndColumn) {
       {"weapon with no slots", CoopSource("@$@\n", "weapons: Triple 3 0 0.5\n"), "6:19: the reload slots must be a whole number from 1, not \"0\""},
       {"weapon that never reloads", CoopSource("@$@\n", "weapons: Triple 3 1 0\n"), "6:21: a reload must be a number of seconds above 0, not \"0\""},
       {"weapons with no crate", CoopSource("@@\n", "weapons: Triple 3 1 0.5\n"), "6:1: \"weapons:\" but no weapon crate '$' in the map"},
+      {"more networked objects than view ids", CoopSource("@@" + std::string(91, '!') + "\n", ""),
+       "7:93: more than 90 networked objects in one map"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Failure(c.source).rfind(c.failure, 0), 0u) << c.name << ": " << Failure(c.source);
