@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <chrono>
+#include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <iostream>
@@ -37,6 +38,22 @@ constexpr double kFrameSeconds = 1.0 / 60;
 // little later has no battle for it to play.
 constexpr float kAutoplayLastSeconds = 310;
 constexpr int kNoBattle = 1;
+
+// Set from a signal handler: an interrupt or a polite kill ends the run as closing the window does,
+// so the settings, saves and the co-op room are left in order.
+volatile std::sig_atomic_t stopSignalled = 0;
+
+void OnStopSignal(int) { stopSignalled = 1; }
+
+void ListenForStopSignals() {
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+}
+
+bool ShouldQuit(World& world) {
+  if (stopSignalled) world.RequestQuit();
+  return world.quitRequested();
+}
 
 // A command-line value that only the loaded project can refuse, such as a scene it does not list.
 class LaunchError : public std::runtime_error {
@@ -205,6 +222,7 @@ int Application::Run() {
     return kBadInput;
   }
   int status = 0;
+  ListenForStopSignals();
   try {
     status = RunFrames(*world);
   } catch (const ContentError& e) {
@@ -272,7 +290,7 @@ MediaOptions Application::MediaOptionsFor() const {
 int Application::RunFrames(World& world) {
   if (options_.frames) {
     // Counted frames run as fast as they can, each one 1/60 s long: repeatable for tests.
-    for (int i = 0; i < *options_.frames && !world.quitRequested(); ++i) {
+    for (int i = 0; i < *options_.frames && !ShouldQuit(world); ++i) {
       if (options_.screenshot && i + 1 == *options_.frames) Media::RequestScreenshot(world, *options_.screenshot);
       world.Step(kFrameSeconds);
     }
@@ -280,7 +298,7 @@ int Application::RunFrames(World& world) {
   }
   if (options_.autoplay && options_.headless && !options_.scene.empty()) {
     // Nobody watches: the bot's battle runs as fast as the machine allows until it ends.
-    while (!world.quitRequested() && world.time().time() < kAutoplayLastSeconds) world.Step(kFrameSeconds);
+    while (!ShouldQuit(world) && world.time().time() < kAutoplayLastSeconds) world.Step(kFrameSeconds);
     if (!world.quitRequested()) {
       Log::Error("--autoplay: the scene \"" + options_.scene + "\" has no battle that ended");
       return kNoBattle;
@@ -288,7 +306,7 @@ int Application::RunFrames(World& world) {
     return 0;
   }
   auto last = std::chrono::steady_clock::now();
-  while (!world.quitRequested()) {
+  while (!ShouldQuit(world)) {
     auto now = std::chrono::steady_clock::now();
     world.Step(std::chrono::duration<double>(now - last).count());
     last = now;

@@ -126,6 +126,7 @@ void RoomNetwork::Receive(const wire::Message& message) {
   } else if (std::holds_alternative<wire::Welcome>(message)) {
     if (connection_->phase != Phase::Greeting) return;
     connection_->phase = Phase::Ready;
+    connection_->readySince = host_->serviceTime;
     if (connection_->join) {
       Transmit(connection_->peer, *connection_->join);
       connection_->join.reset();
@@ -187,7 +188,16 @@ void RoomNetwork::CheckDeadlines() {
 // those timers can be seconds past its own time-out. Its pings are answered every half second or
 // so: a server silent for the whole time-out is gone.
 bool RoomNetwork::Silent(const ENetPeer& peer) const {
-  return ENET_TIME_DIFFERENCE(host_->serviceTime, peer.lastReceiveTime) >= Milliseconds(settings_.timeoutSeconds);
+  return SilentFor(Milliseconds(settings_.timeoutSeconds), host_->serviceTime, peer.lastReceiveTime,
+                   connection_->readySince);
+}
+
+// ENet notes a receive only when an acknowledgement comes in. Over a link that reorders, the Welcome
+// can overtake the acknowledgement of the Hello, and the connection is then ready before anything
+// was noted: the silence is counted from the Welcome at the earliest.
+bool RoomNetwork::SilentFor(std::uint32_t timeout, std::uint32_t now, std::uint32_t lastReceive, std::uint32_t readySince) {
+  const bool heardSince = lastReceive != 0 && ENET_TIME_DIFFERENCE(now, lastReceive) < timeout;
+  return !heardSince && ENET_TIME_DIFFERENCE(now, readySince) >= timeout;
 }
 
 void RoomNetwork::Emit(wire::Message message) {

@@ -57,6 +57,7 @@ class RoomNetwork {
     Clock::time_point deadline;  // for a Welcome
     // Set on a redirect's server: after its Welcome this goes instead of telling the client.
     std::optional<wire::Message> join;
+    std::uint32_t readySince = 0;  // ENet's clock at the Welcome
   };
   struct Leaving {
     _ENetPeer* peer = nullptr;
@@ -73,6 +74,11 @@ class RoomNetwork {
   void LetGo();
   void CheckDeadlines();
   bool Silent(const _ENetPeer& peer) const;
+
+ public:
+  // Whether a link has been silent for `timeout` ms at ENet's clock `now`: nothing acknowledged since
+  // `lastReceive` (0 while nothing has been yet) and the connection ready since `readySince`.
+  static bool SilentFor(std::uint32_t timeout, std::uint32_t now, std::uint32_t lastReceive, std::uint32_t readySince);
   void Emit(wire::Message message);
   void Transmit(_ENetPeer* peer, const wire::Message& message);
 

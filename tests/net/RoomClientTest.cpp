@@ -12,6 +12,7 @@
 #include "EventPrinter.h"
 #include "FakeRoomServer.h"
 #include "PollUntil.h"
+#include "net/RoomNetwork.h"
 
 namespace grombolt::net {
 namespace {
@@ -132,6 +133,28 @@ TEST_F(RoomClientTest, ADeadServerFailsTheConnectionOfAJoinedClient) {
   ASSERT_TRUE(UntilFailure("connection failed"));
   EXPECT_EQ(lines.back(), "connection failed: lost the connection to " + address);
   EXPECT_EQ(client.state(), ClientState::Disconnected);
+}
+
+// Times on ENet's millisecond clock, which wraps.
+TEST(RoomLinkSilence, CountsFromTheLastAcknowledgementOrTheWelcome) {
+  constexpr std::uint32_t kTimeout = 4000;
+  constexpr std::uint32_t kNow = 2'794'174'650u;
+  struct Case {
+    const char* what;
+    std::uint32_t now, lastReceive, readySince;
+    bool silent;
+  };
+  const Case cases[] = {
+      // Over a reordering link the Welcome can come before any acknowledgement.
+      {"nothing acknowledged yet, ready just now", kNow, 0, kNow - 10, false},
+      {"nothing acknowledged since the Welcome a time-out ago", kNow, 0, kNow - kTimeout, true},
+      {"acknowledged a moment ago", kNow, kNow - 100, kNow - 60'000, false},
+      {"nothing acknowledged for a time-out", kNow, kNow - kTimeout, kNow - 60'000, true},
+      {"across the clock's wrap", 50, 0xFFFF'FF00u, 0xFFFF'0000u, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RoomNetwork::SilentFor(kTimeout, c.now, c.lastReceive, c.readySince), c.silent) << c.what;
+  }
 }
 
 // A redirect is followed out of sight: the listener hears of the room it ends in and nothing else.

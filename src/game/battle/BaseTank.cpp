@@ -152,8 +152,10 @@ void BaseTank::UpdateTowerRotation() {
   t->SetLocalEulerAngles({local.x, local.y, angleTower + transform().eulerAngles().y});
 }
 
-void BaseTank::Shoot(Vector2 touchPos) {
-  if (IsAccessShoot(true)) AddBullet({touchPos.x, touchPos.y, 0});
+bool BaseTank::Shoot(Vector2 touchPos) {
+  if (!IsAccessShoot(true)) return false;
+  AddBullet({touchPos.x, touchPos.y, 0});
+  return true;
 }
 
 bool BaseTank::IsAccessShoot(bool needSetReloadTime) {

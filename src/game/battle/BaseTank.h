@@ -76,7 +76,8 @@ class BaseTank : public Component, public ExplosionListener {
   void UpdateTankPosition();
   void UpdateTowerRotation();
   void SetAngleTower(Vector2 direction);
-  void Shoot(Vector2 touchPos);
+  // Fires when a reload slot is free; says whether it did.
+  bool Shoot(Vector2 touchPos);
   bool IsAccessShoot(bool needSetReloadTime);
   void MoveTo(Vector2 ax);
   void RefreshReloadingTimes();

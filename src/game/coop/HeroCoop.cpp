@@ -106,7 +106,8 @@ void HeroCoop::NeedShoot(Vector2 sub) {
     Vector3 p = camera->WorldToScreenPoint(transform().position());
     aim = {p.x + sub.x, p.y + sub.y};
   }
-  Shoot(aim);
+  ++fireOrders_;
+  if (Shoot(aim)) ++shotsFired_;
 }
 
 // Only the owner decides what hits its tank; the partner's copy waits for the owner's call.

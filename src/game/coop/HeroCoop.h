@@ -51,6 +51,11 @@ class HeroCoop : public HeroTank, public room::StreamObserved, public room::Room
   void OnSerializeView(room::Stream& stream) override;
   void OnPlayerLeftRoom(const room::Player& player) override;
 
+  // The owner's fire orders this client has heard for the tank, and the shots its copy fired for
+  // them (an order that finds no reload slot free on this copy fires nothing).
+  int fireOrders() const { return fireOrders_; }
+  int shotsFired() const { return shotsFired_; }
+
  private:
   bool IsMine() const { return view && view->IsMine(); }
   void AimAtClosestEnemy();
@@ -61,6 +66,8 @@ class HeroCoop : public HeroTank, public room::StreamObserved, public room::Room
   void SwitchToBot(bool handOver);
 
   room::RoomService::Listening listening_;
+  int fireOrders_ = 0;
+  int shotsFired_ = 0;
 };
 
 }  // namespace grombolt

@@ -1,5 +1,6 @@
 #include "game/coop/MessageExchanger.h"
 
+#include <cstdio>
 #include <string>
 
 #include "game/battle/BattleMenu.h"
@@ -57,9 +58,10 @@ void MessageExchanger::Go() {
   isStarted_ = true;
   if (heros.size() >= 2 && heros[0] && heros[1]) {
     const room::NetworkView* second = ViewOf(heros[1]);
-    const bool secondIsMine = second && second->IsMine();
-    HeroCoop& own = *heros[secondIsMine ? 1 : 0];
-    HeroCoop& partner = *heros[secondIsMine ? 0 : 1];
+    ownTank_ = second && second->IsMine() ? 1 : 0;
+    HeroCoop& own = *heros[ownTank_];
+    HeroCoop& partner = *heros[1 - ownTank_];
+    Log::Info("Go: the battle starts; tank " + std::to_string(ownTank_ + 1) + " is mine");
     partner.OtherPlayer();
     if (own.shining) own.shining->SetActive(true);
     FollowOwnTank(own);
@@ -93,7 +95,24 @@ void MessageExchanger::BackToMainMenu() {
   LoadingScreenManager::LoadScene(world(), kMainMenuScene, Color::black());
 }
 
+void MessageExchanger::LogTanks() const {
+  for (std::size_t i = 0; i < heros.size(); ++i) {
+    const HeroCoop* tank = heros[i].get();
+    if (!tank) {
+      Log::Info("Co-op battle over: tank " + std::to_string(i + 1) + " destroyed");
+      continue;
+    }
+    const Vector3 p = tank->transform().position();
+    char line[200];
+    std::snprintf(line, sizeof line, "Co-op battle over: tank %zu (%s) health %d/%d at (%.2f, %.2f), %d fire orders, %d shots",
+                  i + 1, i == ownTank_ ? "mine" : "partner's", tank->countHealth, tank->maxCountHealth(), p.x, p.z,
+                  tank->fireOrders(), tank->shotsFired());
+    Log::Info(line);
+  }
+}
+
 void MessageExchanger::Destroyed() {
+  if (isStarted_) LogTanks();
   listening_.Reset();
   room::Disconnect();
 }

@@ -41,9 +41,12 @@ class MessageExchanger : public Component, public room::RoomCallbacks {
   void FollowOwnTank(HeroCoop& own);
   Routine WaitForGo();
   void BackToMainMenu();
+  // What this client saw of both tanks when the battle ends: the two clients' lines should agree.
+  void LogTanks() const;
 
   room::RoomService::Listening listening_;
   bool isStarted_ = false;
+  std::size_t ownTank_ = 0;  // into heros, as "Go" found it
 };
 
 }  // namespace grombolt

@@ -111,5 +111,15 @@ TEST_F(ExchangerTest, AloneInTheRoomTheOtherTankGoesToTheBot) {
   EXPECT_TRUE(master.hero(1).GetComponent<BotTank>()->isEnabled());
 }
 
+TEST_F(ExchangerTest, LeavingTheArenaLeavesTheRoom) {
+  RawPeer master;
+  CoopPeer& joiner = JoinerOfRawMaster(master);
+  HandOutAndGo(master, joiner);
+  ASSERT_TRUE(joiner.service->inRoom());
+  joiner.world->Destroy(joiner.exchanger()->object());
+  ASSERT_TRUE(StepUntil([&] { return !joiner.service->inRoom(); }));
+  EXPECT_TRUE(StepUntil([&] { return master.client.room().players.size() == 1; })) << "the master still sees the joiner";
+}
+
 }  // namespace
 }  // namespace grombolt::test

@@ -1,6 +1,8 @@
 #include <chrono>
 
 #include "CoopWorlds.h"
+#include "engine/Log.h"
+#include "game/campaign/MenuInGame.h"
 #include "game/coop/BotTank.h"
 
 namespace grombolt::test {
@@ -141,6 +143,59 @@ TEST_F(HeroCoopTest, PartnerLeavingHandsItsTankToTheBotAsItWas) {
   const HeroCoop& own = joiner->hero(1);
   EXPECT_TRUE(own.isEnabled()) << "the player's own tank stays the player's";
   EXPECT_FALSE(own.GetComponent<BotTank>()->isEnabled());
+}
+
+TEST_F(HeroCoopTest, EachTanksHealthShowsOnItsOwnBarOfTheBattleScreen) {
+  MenuInGame* menu = nullptr;
+  ASSERT_TRUE(StepUntil([&] { return (menu = joiner->world->FindFirst<MenuInGame>()) != nullptr; }));
+  StepFrames(2);
+  auto barX = [](const Ref<RectTransform>& bar) { return bar->transform().localPosition().x; };
+  const float ownAtFull = barX(menu->healthRectTransform);
+  HeroCoop& own = joiner->hero(1);
+  const int full = partner().maxCountHealth();
+  ASSERT_EQ(own.maxCountHealth(), full);
+
+  // The partner's damage moves the partner's bar by its share, and only that one.
+  Call(std::string(coop::call::kNeedDamage), {std::int32_t{2}});
+  ASSERT_TRUE(StepUntil([&] { return partner().countHealth == full - 2; }));
+  const float partnerShare = 100.0f * static_cast<float>(full - 2) / static_cast<float>(full);
+  EXPECT_NEAR(barX(menu->healthRectTransform2P),
+              menu->healthStartPos2P + (100 - partnerShare) / 100 * menu->healthStartWidth2P, 1e-3f);
+  EXPECT_FLOAT_EQ(barX(menu->healthRectTransform), ownAtFull);
+
+  // The player's own damage moves the player's bar.
+  own.TakeDamage(1, nullptr);
+  const float ownShare = 100.0f * static_cast<float>(full - 1) / static_cast<float>(full);
+  EXPECT_NEAR(barX(menu->healthRectTransform), menu->healthStartPos + (100 - ownShare) / 100 * menu->healthStartWidth, 1e-3f);
+}
+
+TEST_F(HeroCoopTest, DeathRemovesTheTankEverywhereAndEndsTheBattleOnlyForItsOwner) {
+  LogCapture log;
+  const Ref<HeroCoop> partnerTank(&partner());
+  Call(std::string(coop::call::kDeath), {});
+  ASSERT_TRUE(StepUntil([&] { return !partnerTank; })) << "the partner's tank stays on this client";
+  StepFrames(5);
+  EXPECT_FALSE(log.Contains("ended: lose")) << "the partner's loss is not this player's";
+
+  HeroCoop& own = joiner->hero(1);
+  const Ref<HeroCoop> ownTank(&own);
+  own.view->RPC(coop::call::kDeath);
+  StepFrames(2);
+  EXPECT_FALSE(ownTank);
+  EXPECT_TRUE(log.Contains("ended: lose")) << "the owner of the lost tank gets the game-over screen";
+  ASSERT_TRUE(StepUntil([&] { return master.Heard("Death"); })) << "the call reaches the partner too";
+}
+
+TEST_F(HeroCoopTest, AutoAimSeesOnlyEnemiesWithNothingInBetween) {
+  HeroCoop& own = joiner->hero(1);
+  joiner->Read(R"([{"name": "Foe", "template": "Enemies/EnemyTank", "position": [8, 0, 6]},
+                   {"name": "Cover", "template": "Arena/Rock", "position": [-4, 0, 6]},
+                   {"name": "Hidden", "template": "Enemies/EnemyTank", "position": [-8, 0, 6]}])");
+  StepFrames(3);
+  const Vector3 from{0, 1, 6};
+  EXPECT_TRUE(own.IsRayCastEnemyTank(from, {8, 1, 6})) << "an enemy in the open";
+  EXPECT_FALSE(own.IsRayCastEnemyTank(from, {-8, 1, 6})) << "an enemy behind a rock";
+  EXPECT_FALSE(own.IsRayCastEnemyTank(from, {0, 1, -6})) << "the partner's tank is not an enemy";
 }
 
 }  // namespace

@@ -145,9 +145,10 @@ void UdpFaultProxy::SendDue() {
     const Datagram& datagram = queue_.top();
     sendto(datagram.fd, datagram.bytes.data(), datagram.bytes.size(), 0,
            datagram.fd == listenFd_ ? Generic(datagram.to) : nullptr, datagram.fd == listenFd_ ? sizeof datagram.to : 0);
-    queue_.pop();
     std::lock_guard lock(countsMutex_);
     ++counts_.forwarded;
+    (datagram.fd == listenFd_ ? counts_.bytesToClients : counts_.bytesToServer) += datagram.bytes.size();
+    queue_.pop();
   }
 }
 

@@ -31,6 +31,9 @@ struct Faults {
 struct ProxyCounts {
   std::uint64_t forwarded = 0;
   std::uint64_t dropped = 0;
+  // UDP payload bytes forwarded each way.
+  std::uint64_t bytesToServer = 0;
+  std::uint64_t bytesToClients = 0;
 };
 
 class UdpFaultProxy {
