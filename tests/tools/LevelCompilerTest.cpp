@@ -254,7 +254,8 @@ TEST_F(LevelCompilerTest, ABadSourceIsNamedByLineAndColumn) {
       {"world without a floor", "world: Lava\nhero: Tanks/Hero\nseed: 1\nmap:\n@\n",
        "1:8: the world \"Lava\" has no floor material \"LavaFloor\" in materials.json"},
       {"bad seed", "world: Desert\nhero: Tanks/Hero\nseed: -3\nmap:\n@\n", "3:7: the seed must be a whole number from 0, not \"-3\""},
-      {"unknown key", Source("@\n", "  colour: red\n"), "4:3: unknown header key \"colour\" (world, hero, seed, health, camera, coop, objects, solid, breakable, map)"},
+      {"unknown key", Source("@\n", "  colour: red\n"),
+       "4:3: unknown header key \"colour\" (world, hero, seed, health, camera, coop, objects, solid, breakable, weapons, spawner g…k, map)"},
       {"no health", Source("@\n", "health: 0\n"), "4:9: health must be a whole number from 1 to 99, not \"0\""},
       {"health past any tank's", Source("@\n", "health: 100\n"), "4:9: health must be a whole number from 1 to 99, not \"100\""},
       {"health not a number", Source("@\n", "health: lots\n"), "4:9: health must be a whole number from 1 to 99, not \"lots\""},
@@ -274,6 +275,103 @@ TEST_F(LevelCompilerTest, ABadSourceIsNamedByLineAndColumn) {
        "4:10: unknown template \"Battle/Nowhere\" (no such file in content/templates)"},
       {"a collider a wall cannot reach", Source("@##\n", "solid: Arena/Tiles/Buried\n"),
        "6:2: the template \"Arena/Tiles/Buried\" keeps its first collider on \"Core\", below its root, where a wall cannot switch it off"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Failure(c.source).rfind(c.failure, 0), 0u) << c.name << ": " << Failure(c.source);
+  }
+}
+
+// A co-op arena with waves: the header's lines say what each spawner releases.
+std::string CoopSource(const std::string& map, const std::string& header) {
+  return "world: Desert\nhero: Tanks/HeroCoop\nseed: 7\ncoop: yes\nobjects: Exchanger.json\n" + header + "map:\n" + map;
+}
+
+constexpr const char* kTwoSpawners =
+    "spawner g: enemies EnemiesCoop/EnemyCoop 3 4.0, EnemiesCoop/EnemyCurveCoop 1 6.5; max 8; health 60; first 2\n"
+    "spawner h: enemies EnemiesCoop/EnemyCoop 1 3\n";
+
+// The room tells the arena's objects apart by their views' ids, the same on both clients: every
+// networked object the map places takes the next from 10, in reading order.
+TEST_F(LevelCompilerTest, ACoopArenasSpawnersChainInLetterOrderFromTheExchangersGo) {
+  json scene = Compile(CoopSource("@h.$\n!.g@\n", std::string(kTwoSpawners) + "weapons: Triple 3 1 0.5, Power 1 2 1.25\n"));
+  const json& first = Named(scene, "SpawnCoop-g");
+  EXPECT_EQ(first["template"], "Coop/SpawnCoop");
+  EXPECT_EQ(first["override"]["SpawnCoop"],
+            (json{{"enemies", {{{"resource", "EnemiesCoop/EnemyCoop"}}, {{"resource", "EnemiesCoop/EnemyCurveCoop"}}}},
+                  {"chances", {3, 1}},
+                  {"spawnDelays", {4, 6.5}},
+                  {"maxEnemies", 8},
+                  {"countHealth", 60},
+                  {"firstSpawnDelay", 2},
+                  {"nextSpawn", {{"object", "SpawnCoop-h"}, {"component", "SpawnCoop"}}}}));
+  EXPECT_EQ(Named(scene, "SpawnCoop-h")["override"]["SpawnCoop"],
+            (json{{"enemies", {{{"resource", "EnemiesCoop/EnemyCoop"}}}}, {"chances", {1}}, {"spawnDelays", {3}}}))
+      << "the last spawner ends the chain and keeps its template's own values";
+  EXPECT_EQ(Named(scene, "MessageExchanger")["components"][1]["firstSpawn"], (json{{"object", "SpawnCoop-g"}, {"component", "SpawnCoop"}}));
+  EXPECT_EQ(Named(scene, "WeaponCrate-1")["override"]["Weapon"],
+            (json{{"bullets", {"Triple", "Power"}}, {"chances", {3, 1}}, {"countBulletsIndependents", {1, 2}}, {"reloadDurations", {0.5, 1.25}}}));
+  EXPECT_EQ(Named(scene, "Healthy-1")["template"], "Healthy");
+
+  const struct {
+    const char* name;
+    int id;
+  } views[] = {{"SpawnCoop-h", 10}, {"WeaponCrate-1", 11}, {"Healthy-1", 12}, {"SpawnCoop-g", 13}};
+  for (const auto& v : views) EXPECT_EQ(Named(scene, v.name)["override"]["NetworkView"]["authoredId"], v.id) << v.name;
+  EXPECT_FALSE(Named(scene, "WeaponCrate-1")["override"].contains("SpawnCoop"));
+  EXPECT_EQ(Named(Compile(CoopSource("@$@\n", "")), "WeaponCrate-1")["override"], (json{{"NetworkView", {{"authoredId", 10}}}}))
+      << "a crate with no weapons line keeps its template's table";
+}
+
+TEST_F(LevelCompilerTest, ABadSpawnerOrWeaponLineIsNamedByLineAndColumn) {
+  const std::string one = "spawner g: enemies EnemiesCoop/EnemyCoop 1 2\n";
+  const struct {
+    const char* name;
+    std::string source;
+    const char* failure;
+  } cases[] = {
+      {"spawner without a line", CoopSource("@g@\n", ""), "7:2: spawner 'g' has no \"spawner g:\" line in the header to say what it releases"},
+      {"line without a spawner", CoopSource("@g@\n", one + "spawner h: enemies EnemiesCoop/EnemyCoop 1 2\n"),
+       "7:1: \"spawner h:\" names no spawner: there is no 'h' in the map"},
+      {"a gap in the letters", CoopSource("@gi@\n", one + "spawner i: enemies EnemiesCoop/EnemyCoop 1 2\n"),
+       "9:3: spawner 'i' without 'h': the chain opens in letter order from 'g'"},
+      {"no first spawner", CoopSource("@h@\n", "spawner h: enemies EnemiesCoop/EnemyCoop 1 2\n"),
+       "8:2: spawner 'h' without 'g': the chain opens in letter order from 'g'"},
+      {"second spawner of a letter", CoopSource("@g@g\n", one), "8:4: a second spawner 'g' (the first is at 8:2)"},
+      {"unknown enemy", CoopSource("@g@\n", "spawner g: enemies EnemiesCoop/Nope 1 2\n"),
+       "6:20: unknown enemy \"EnemiesCoop/Nope\" (no such file in content/resources, where the room makes enemies from)"},
+      {"enemy the room cannot make", CoopSource("@g@\n", "spawner g: enemies EnemiesCoop/EnemyCoop 1 2, Plain 1 2\n"),
+       "6:47: the enemy \"Plain\" has no NetworkView, so the room cannot make it"},
+      {"spawner letter past k", CoopSource("@@\n", "spawner q: enemies EnemiesCoop/EnemyCoop 1 2\n"),
+       "6:1: a spawner is named by one letter from g to k, as in \"spawner g:\", not \"spawner q\""},
+      {"enemy short of its delay", CoopSource("@g@\n", "spawner g: enemies EnemiesCoop/EnemyCoop 3\n"),
+       "6:20: an enemy is \"template chance delay\", as in \"EnemiesCoop/EnemyCoop 3 4.0\", not \"EnemiesCoop/EnemyCoop 3\""},
+      {"chance not a number", CoopSource("@g@\n", "spawner g: enemies EnemiesCoop/EnemyCoop x 2\n"),
+       "6:42: a chance must be a whole number from 0, not \"x\""},
+      {"delay below 0", CoopSource("@g@\n", "spawner g: enemies EnemiesCoop/EnemyCoop 1 -2\n"),
+       "6:44: a spawn delay must be a number of seconds from 0, not \"-2\""},
+      {"unknown part", CoopSource("@g@\n", "spawner g: enemies EnemiesCoop/EnemyCoop 1 2; colour red\n"),
+       "6:47: unknown part \"colour\" of a spawner (enemies, max, health, first)"},
+      {"part twice", CoopSource("@g@\n", "spawner g: enemies EnemiesCoop/EnemyCoop 1 2; max 2; max 3\n"),
+       "6:54: \"max\" is set twice in this line"},
+      {"part with no value", CoopSource("@g@\n", "spawner g: enemies EnemiesCoop/EnemyCoop 1 2; first\n"), "6:47: \"first\" needs a value"},
+      {"no enemies", CoopSource("@g@\n", "spawner g: max 3\n"), "6:12: spawner g names no enemies (\"enemies template chance delay, …\")"},
+      {"no enemies at most", CoopSource("@g@\n", "spawner g: enemies EnemiesCoop/EnemyCoop 1 2; max 0\n"),
+       "6:51: max must be a whole number from 1, not \"0\""},
+      {"health past a spawner's", CoopSource("@g@\n", "spawner g: enemies EnemiesCoop/EnemyCoop 1 2; health 10000\n"),
+       "6:54: health must be a whole number from 1 to 9999, not \"10000\""},
+      {"spawner in a campaign level", Source("@g\n", one), "6:2: 'g' is networked: it belongs in a co-op arena (\"coop: yes\")"},
+      {"crate in a campaign level", Source("@$\n"), "5:2: '$' is networked: it belongs in a co-op arena (\"coop: yes\")"},
+      {"no exchanger to open the chain", "world: Desert\nhero: Tanks/HeroCoop\nseed: 7\ncoop: yes\n" + one + "map:\n@g@\n",
+       "7:2: no MessageExchanger among the \"objects:\" files to open spawner 'g' with its \"Go\""},
+      {"unknown weapon", CoopSource("@$@\n", "weapons: Triple 3 1 0.5, Laser 1 1 1\n"),
+       "6:26: unknown weapon \"Laser\" (OneBounce, Triple, Curve, FireBall, Power, MachineGun, Frisbee)"},
+      {"weapon short of its reload", CoopSource("@$@\n", "weapons: Triple 3 1\n"),
+       "6:10: a weapon is \"type chance slots reload\", as in \"Triple 3 1 0.5\", not \"Triple 3 1\""},
+      {"weapon with no slots", CoopSource("@$@\n", "weapons: Triple 3 0 0.5\n"), "6:19: the reload slots must be a whole number from 1, not \"0\""},
+      {"weapon that never reloads", CoopSource("@$@\n", "weapons: Triple 3 1 0\n"), "6:21: a reload must be a number of seconds above 0, not \"0\""},
+      {"weapons with no crate", CoopSource("@@\n", "weapons: Triple 3 1 0.5\n"), "6:1: \"weapons:\" but no weapon crate '$' in the map"},
+      {"more networked objects than view ids", CoopSource("@@" + std::string(91, '!') + "\n", ""),
+       "7:93: more than 90 networked objects in one map"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Failure(c.source).rfind(c.failure, 0), 0u) << c.name << ": " << Failure(c.source);

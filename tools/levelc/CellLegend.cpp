@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "CoopHeaderLines.h"
+
 namespace grombolt {
 namespace {
 
@@ -18,6 +20,8 @@ constexpr char kStart = '@';
 constexpr char kLiquid = '~';
 constexpr char kProp = '%';
 constexpr char kSecondProp = '&';
+constexpr char kWeaponCrate = '$';
+constexpr char kHealthCrate = '!';
 
 }  // namespace
 
@@ -29,6 +33,9 @@ std::optional<CellLegend::Cell> CellLegend::Of(char character) {
   if (character >= 'a' && character <= 'f') return Cell{Kind::Teleport, kTeleportTemplate, false};
   if (character >= 'U' && character <= 'Z') return Cell{Kind::Gate, kGateTemplate, false};
   if (character >= 'u' && character <= 'z') return Cell{Kind::GateButton, kGateButtonTemplate, false};
+  if (CoopHeaderLines::IsSpawnerLetter(character)) return Cell{Kind::Spawner, kSpawnerTemplate, false, {}, true};
+  if (character == kWeaponCrate) return Cell{Kind::WeaponCrate, kWeaponCrateTemplate, false, {}, true};
+  if (character == kHealthCrate) return Cell{Kind::Placed, kHealthCrateTemplate, false, {}, true};
   if (character == kLiquid) return Cell{Kind::Placed, "Arena/Water", false, {"Liquid"}};
   if (character == kProp) return Cell{Kind::Placed, "", true, {"Prop"}};
   if (character == kSecondProp) return Cell{Kind::Placed, "", true, {"Prop2", "Prop"}};

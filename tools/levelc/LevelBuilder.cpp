@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "CameraFraming.h"
+#include "CoopHeaderLines.h"
 #include "SceneWriter.h"
 #include "engine/ContentError.h"
 #include "engine/ComponentKind.h"
@@ -33,6 +34,10 @@ std::string Spot(SourceSpot spot) { return std::to_string(spot.line) + ":" + std
 
 json Reference(const std::string& objectName) { return {{"object", objectName}}; }
 
+json SpawnerReference(char letter) {
+  return {{"object", std::string(LevelBuilder::kSpawnerName) + letter}, {"component", LevelBuilder::kSpawnerKind}};
+}
+
 }  // namespace
 
 LevelBuilder::LevelBuilder(World& world, const LevelSource& source, std::filesystem::path levelFolder)
@@ -58,8 +63,11 @@ json LevelBuilder::Build() {
   PlaceCells();
   LinkTeleports();
   LinkGates();
+  LinkSpawners();
+  FillWeaponCrates();
   json objects = IncludedObjects();
   FrameCamera(objects);
+  OpenFirstSpawnerOnGo(objects);
   objects.push_back(Ground(floor));
   // The world's light, sky, shadows and music, set when the battle starts.
   if (std::string look = WorldPiece("Look"); !look.empty()) {
@@ -161,6 +169,7 @@ void LevelBuilder::PlaceCells() {
 
 void LevelBuilder::PlaceCell(char character, const CellLegend::Cell& cell, std::size_t row, std::size_t column) {
   SourceSpot spot = source_.CellSpot(row, column);
+  if (cell.coopOnly && !source_.coop) Fail(spot, Quoted(character) + " is networked: it belongs in a co-op arena (\"coop: yes\")");
   using Kind = CellLegend::Kind;
   switch (cell.kind) {
     case Kind::Floor:
@@ -195,13 +204,37 @@ void LevelBuilder::PlaceCell(char character, const CellLegend::Cell& cell, std::
       Require(cell.templatePath, spot);
       buttons_[character] = {PlaceTemplate(cell.templatePath, NextName("GateButton"), row, column), spot};
       return;
+    case Kind::Spawner:
+      if (spawners_.count(character)) {
+        Fail(spot, "a second spawner " + Quoted(character) + " (the first is at " + Spot(spawners_[character].spot) + ")");
+      }
+      if (!source_.spawners.count(character)) {
+        Fail(spot, "spawner " + Quoted(character) + " has no \"spawner " + character + ":\" line in the header to say what it releases");
+      }
+      Require(cell.templatePath, spot);
+      spawners_[character] = {PlaceTemplate(cell.templatePath, kSpawnerName + std::string(1, character), row, column), spot};
+      return;
+    case Kind::WeaponCrate:
+      Require(cell.templatePath, spot);
+      weaponCrates_.push_back({PlaceTemplate(cell.templatePath, NextName("WeaponCrate"), row, column), spot});
+      return;
   }
 }
 
 std::size_t LevelBuilder::PlaceTemplate(const std::string& path, const std::string& name, std::size_t row, std::size_t column) {
-  LevelObject placed = LevelObject::CopyOf(name, world_.templates().Get(path, TemplateSource::Templates), CellCentre(row, column));
-  objects_.push_back(SceneWriter::Entry(placed));
+  Template source = world_.templates().Get(path, TemplateSource::Templates);
+  objects_.push_back(SceneWriter::Entry(LevelObject::CopyOf(name, source, CellCentre(row, column))));
+  NumberView(objects_.size() - 1, source, source_.CellSpot(row, column));
   return objects_.size() - 1;
+}
+
+// Both clients load the same scene, so a view numbered here is the same object on each.
+void LevelBuilder::NumberView(std::size_t index, const Template& placed, SourceSpot spot) {
+  if (!placed.root()->GetComponent<room::NetworkView>()) return;
+  if (nextViewId_ > kLastPlacedViewId) {
+    Fail(spot, "more than " + std::to_string(kLastPlacedViewId - kFirstPlacedViewId + 1) + " networked objects in one map");
+  }
+  objects_[index]["override"]["NetworkView"]["authoredId"] = nextViewId_++;
 }
 
 // A gate's door stands in the gate's cell and slides, when the gate opens, along the gate's own X
@@ -251,6 +284,93 @@ void LevelBuilder::LinkGates() {
     for (const Placed& gate : gates->second) references.push_back(Reference(objects_[gate.index]["name"]));
     objects_[button.index]["override"]["ButtonForGates"]["gates"] = std::move(references);
   }
+}
+
+void LevelBuilder::LinkSpawners() {
+  CheckSpawnerLines();
+  for (const auto& [letter, placed] : spawners_) {
+    json override = SpawnerOverride(source_.spawners.at(letter));
+    char next = static_cast<char>(letter + 1);
+    if (spawners_.count(next)) override["nextSpawn"] = SpawnerReference(next);
+    objects_[placed.index]["override"][kSpawnerKind] = std::move(override);
+  }
+}
+
+// Every line has its spawner, and the letters run from 'g' with none left out, so that the chain
+// reaches every spawner.
+void LevelBuilder::CheckSpawnerLines() const {
+  for (const auto& [letter, line] : source_.spawners) {
+    if (!spawners_.count(letter)) {
+      Fail(line.spot, "\"spawner " + std::string(1, letter) + ":\" names no spawner: there is no " + Quoted(letter) + " in the map");
+    }
+  }
+  for (const auto& [letter, placed] : spawners_) {
+    char before = static_cast<char>(letter - 1);
+    if (letter != CoopHeaderLines::kFirstSpawner && !spawners_.count(before)) {
+      Fail(placed.spot, "spawner " + Quoted(letter) + " without " + Quoted(before) + ": the chain opens in letter order from " +
+                            Quoted(CoopHeaderLines::kFirstSpawner));
+    }
+  }
+}
+
+json LevelBuilder::SpawnerOverride(const SpawnerLine& line) {
+  json enemies = json::array();
+  json chances = json::array();
+  json delays = json::array();
+  for (const SpawnerEnemy& enemy : line.enemies) {
+    RequireNetworked(enemy.kind);
+    enemies.push_back({{"resource", enemy.kind.text}});
+    chances.push_back(enemy.chance);
+    delays.push_back(SceneWriter::Number(enemy.delay));
+  }
+  json override{{"enemies", enemies}, {"chances", chances}, {"spawnDelays", delays}};
+  if (line.maxEnemies) override["maxEnemies"] = *line.maxEnemies;
+  if (line.health) override["countHealth"] = *line.health;
+  if (line.firstSpawnDelay) override["firstSpawnDelay"] = SceneWriter::Number(*line.firstSpawnDelay);
+  return override;
+}
+
+void LevelBuilder::RequireNetworked(const HeaderValue& kind) {
+  if (!std::filesystem::exists(world_.templates().FileOf(kind.text, TemplateSource::Resources))) {
+    Fail(kind.spot, "unknown enemy \"" + kind.text + "\" (no such file in content/resources, where the room makes enemies from)");
+  }
+  Template enemy;
+  try {
+    enemy = world_.templates().Get(kind.text, TemplateSource::Resources);
+  } catch (const ContentError& e) {
+    Fail(kind.spot, "the enemy \"" + kind.text + "\" does not load: " + e.what());
+  }
+  if (!enemy.root()->GetComponent<room::NetworkView>()) {
+    Fail(kind.spot, "the enemy \"" + kind.text + "\" has no NetworkView, so the room cannot make it");
+  }
+}
+
+void LevelBuilder::FillWeaponCrates() {
+  if (source_.weapons.empty()) return;
+  if (weaponCrates_.empty()) Fail(source_.weaponsSpot, "\"weapons:\" but no weapon crate '$' in the map");
+  json table{{"bullets", json::array()}, {"chances", json::array()}, {"countBulletsIndependents", json::array()},
+             {"reloadDurations", json::array()}};
+  for (const WeaponChoice& weapon : source_.weapons) {
+    table["bullets"].push_back(weapon.type.text);
+    table["chances"].push_back(weapon.chance);
+    table["countBulletsIndependents"].push_back(weapon.slots);
+    table["reloadDurations"].push_back(SceneWriter::Number(weapon.reload));
+  }
+  for (const Placed& crate : weaponCrates_) objects_[crate.index]["override"][kWeaponKind] = table;
+}
+
+void LevelBuilder::OpenFirstSpawnerOnGo(json& objects) const {
+  if (spawners_.empty()) return;
+  for (json& object : objects) {
+    if (!object.contains("components")) continue;
+    for (json& component : object["components"]) {
+      if (component.value("kind", "") != kExchangerKind) continue;
+      component["firstSpawn"] = SpawnerReference(CoopHeaderLines::kFirstSpawner);
+      return;
+    }
+  }
+  Fail(spawners_.begin()->second.spot, std::string("no ") + kExchangerKind + " among the \"objects:\" files to open spawner " +
+                                         Quoted(CoopHeaderLines::kFirstSpawner) + " with its \"Go\"");
 }
 
 json LevelBuilder::Ground(const std::string& floorMaterial) const {

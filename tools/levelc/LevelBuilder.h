@@ -27,6 +27,15 @@ class LevelBuilder {
   // A co-op arena's tanks, in the order the room hands them out, with their network views' ids.
   static constexpr const char* kCoopHeroNames[] = {"HeroTank", "HeroTank2"};
   static constexpr int kCoopHeroViewIds[] = {2, 3};
+  // Every other networked object the map places takes the next id from here, in reading order; the
+  // ids from 100 on are the room's, for what it makes at run time.
+  static constexpr int kFirstPlacedViewId = 10;
+  static constexpr int kLastPlacedViewId = 99;
+  // A spawner is named by its letter ("SpawnCoop-g"), so that the chain's references read plainly.
+  static constexpr const char* kSpawnerName = "SpawnCoop-";
+  static constexpr const char* kSpawnerKind = "SpawnCoop";
+  static constexpr const char* kWeaponKind = "Weapon";
+  static constexpr const char* kExchangerKind = "MessageExchanger";
   static constexpr const char* kWorlds[] = {"Desert", "Lava", "Snow", "Factory", "Grass", "Island", "Pier"};
   // Where each world keeps its tiles, liquid, props and look.
   static constexpr const char* kWorldFolder = "Arena/Worlds/";
@@ -63,6 +72,16 @@ class LevelBuilder {
   std::size_t PlaceGate(const std::string& path, std::size_t row, std::size_t column, SourceSpot spot);
   void LinkTeleports();
   void LinkGates();
+  void NumberView(std::size_t index, const Template& placed, SourceSpot spot);
+  // The spawners' waves from their header lines, each opening the next letter's when it falls.
+  void LinkSpawners();
+  void CheckSpawnerLines() const;
+  nlohmann::json SpawnerOverride(const SpawnerLine& line);
+  // An enemy kind the room makes by its name: a template of content/resources with a NetworkView.
+  void RequireNetworked(const HeaderValue& kind);
+  void FillWeaponCrates();
+  // The arena's MessageExchanger opens the first spawner with its "Go".
+  void OpenFirstSpawnerOnGo(nlohmann::json& objects) const;
   nlohmann::json Ground(const std::string& floorMaterial) const;
   // One player start, or a co-op arena's two.
   std::size_t StartsWanted() const;
@@ -88,6 +107,9 @@ class LevelBuilder {
   std::map<char, std::vector<Placed>> teleports_;
   std::map<char, std::vector<Placed>> gates_;
   std::map<char, Placed> buttons_;
+  std::map<char, Placed> spawners_;
+  std::vector<Placed> weaponCrates_;
+  int nextViewId_ = kFirstPlacedViewId;
 };
 
 }  // namespace grombolt

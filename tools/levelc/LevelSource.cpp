@@ -6,11 +6,14 @@
 #include <map>
 #include <sstream>
 
+#include "CoopHeaderLines.h"
+
 namespace grombolt {
 namespace {
 
 // More than any tank of the game has: a level that sets more is a slip of the keyboard.
 constexpr int kMostHealth = 99;
+constexpr std::string_view kSpawnerKey = "spawner";
 
 
 std::string_view Trim(std::string_view text) {
@@ -19,6 +22,39 @@ std::string_view Trim(std::string_view text) {
   std::size_t last = text.find_last_not_of(" \t\r");
   return text.substr(first, last - first + 1);
 }
+
+}  // namespace
+
+std::vector<HeaderValue> HeaderValue::Split(std::string_view separators) const {
+  std::vector<HeaderValue> pieces;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = std::min(text.find_first_of(separators, start), text.size());
+    std::string_view piece = std::string_view(text).substr(start, end - start);
+    std::size_t first = piece.find_first_not_of(" \t");
+    if (first != std::string_view::npos) {
+      pieces.push_back({std::string(Trim(piece)), {spot.line, spot.column + static_cast<int>(start + first)}});
+    }
+    start = end + 1;
+  }
+  return pieces;
+}
+
+std::optional<float> HeaderValue::Number() const {
+  float number = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return number;
+}
+
+std::optional<std::uint64_t> HeaderValue::Whole() const {
+  std::uint64_t whole = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), whole);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return whole;
+}
+
+namespace {
 
 // Reads the header line by line until "map:", then every further line as a row of the map.
 class SourceParser {
@@ -88,18 +124,29 @@ class SourceParser {
       source_.solidTiles = Words(value);
     } else if (key == "breakable") {
       source_.breakableTiles = Words(value);
+    } else if (key == "weapons") {
+      source_.weapons = CoopHeaderLines::Weapons(value, source_.file);
+      source_.weaponsSpot = keySpot;
+    } else if (key.rfind(kSpawnerKey, 0) == 0) {
+      AssignSpawner(key, value, keySpot);
     } else {
-      Fail(keySpot, "unknown header key \"" + key + "\" (world, hero, seed, health, camera, coop, objects, solid, breakable, map)");
+      Fail(keySpot, "unknown header key \"" + key +
+                        "\" (world, hero, seed, health, camera, coop, objects, solid, breakable, weapons, spawner g…k, map)");
     }
   }
 
-  std::uint64_t ReadWhole(const HeaderValue& value, const std::string& rule, std::uint64_t least, std::uint64_t most) const {
-    std::uint64_t whole = 0;
-    auto [end, error] = std::from_chars(value.text.data(), value.text.data() + value.text.size(), whole);
-    if (error != std::errc() || end != value.text.data() + value.text.size() || whole < least || whole > most) {
-      Fail(value.spot, rule + ", not \"" + value.text + "\"");
+  void AssignSpawner(const std::string& key, const HeaderValue& value, SourceSpot keySpot) {
+    std::string_view letter = Trim(std::string_view(key).substr(kSpawnerKey.size()));
+    if (letter.size() != 1 || !CoopHeaderLines::IsSpawnerLetter(letter.front())) {
+      Fail(keySpot, "a spawner is named by one letter from g to k, as in \"spawner g:\", not \"" + key + "\"");
     }
-    return whole;
+    source_.spawners[letter.front()] = CoopHeaderLines::Spawner(letter.front(), value, keySpot, source_.file);
+  }
+
+  std::uint64_t ReadWhole(const HeaderValue& value, const std::string& rule, std::uint64_t least, std::uint64_t most) const {
+    std::optional<std::uint64_t> whole = value.Whole();
+    if (!whole || *whole < least || *whole > most) Fail(value.spot, rule + ", not \"" + value.text + "\"");
+    return *whole;
   }
 
   CameraLimits ReadCamera(const HeaderValue& value) const {
@@ -111,27 +158,13 @@ class SourceParser {
   }
 
   float Number(const HeaderValue& word) const {
-    float number = 0;
-    auto [end, error] = std::from_chars(word.text.data(), word.text.data() + word.text.size(), number);
-    if (error != std::errc() || end != word.text.data() + word.text.size()) Fail(word.spot, "\"" + word.text + "\" is not a number");
-    return number;
+    std::optional<float> number = word.Number();
+    if (!number) Fail(word.spot, "\"" + word.text + "\" is not a number");
+    return *number;
   }
 
   // The words of a value separated by spaces or commas, each with its own column.
-  static std::vector<HeaderValue> Words(const HeaderValue& value) {
-    std::vector<HeaderValue> words;
-    const std::string& text = value.text;
-    std::size_t i = 0;
-    while (i < text.size()) {
-      std::size_t start = text.find_first_not_of(" \t,", i);
-      if (start == std::string::npos) break;
-      std::size_t end = text.find_first_of(" \t,", start);
-      if (end == std::string::npos) end = text.size();
-      words.push_back({text.substr(start, end - start), {value.spot.line, value.spot.column + static_cast<int>(start)}});
-      i = end;
-    }
-    return words;
-  }
+  static std::vector<HeaderValue> Words(const HeaderValue& value) { return value.Split(" 	,"); }
 
   void CheckHeader(int endLine) const {
     const std::pair<const char*, const char*> required[] = {{"world", "the world whose look the level takes"},

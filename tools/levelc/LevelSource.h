@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,41 @@ namespace grombolt {
 struct HeaderValue {
   std::string text;
   SourceSpot spot;
+
+  // The pieces between any of `separators`, trimmed of spaces, each with its own column; empty
+  // pieces are left out.
+  std::vector<HeaderValue> Split(std::string_view separators) const;
+  // None when the text is not all one number.
+  std::optional<float> Number() const;
+  std::optional<std::uint64_t> Whole() const;
+};
+
+// One kind of enemy a spawner releases: its template (the name the room creates it by), its
+// weight in the choice of kind and the seconds until the next spawn after it.
+struct SpawnerEnemy {
+  HeaderValue kind;
+  int chance = 0;
+  float delay = 0;
+};
+
+// A "spawner g: …" line: the enemies of the spawner on the map's cell 'g', and what it changes of
+// the spawner template's own values.
+struct SpawnerLine {
+  char letter = 0;
+  SourceSpot spot;
+  std::vector<SpawnerEnemy> enemies;
+  std::optional<int> maxEnemies;
+  std::optional<int> health;
+  std::optional<float> firstSpawnDelay;
+};
+
+// One entry of the "weapons:" line, the weapon crates' table: the weapon type by name, its weight,
+// its reload slots and its reload time.
+struct WeaponChoice {
+  HeaderValue type;
+  int chance = 0;
+  int slots = 0;
+  float reload = 0;
 };
 
 // The limits of the follow camera, as its fields name them.
@@ -53,6 +89,10 @@ struct LevelSource {
   // Empty unless the header names them: the builder then takes the world's own tiles.
   std::vector<HeaderValue> solidTiles;
   std::vector<HeaderValue> breakableTiles;
+  // The wave spawners' lines by their letters, and the weapon crates' table (none: the crate's own).
+  std::map<char, SpawnerLine> spawners;
+  std::vector<WeaponChoice> weapons;
+  SourceSpot weaponsSpot;
   std::vector<MapRow> rows;
   int mapLine = 0;
 

@@ -11,6 +11,7 @@
 #include "game/coop/HeroCoop.h"
 #include "game/coop/MessageExchanger.h"
 #include "game/coop/ResurrectionCoop.h"
+#include "game/coop/SpawnCoop.h"
 #include "game/coop/TutorialCoop.h"
 #include "platform/schema.h"
 
@@ -29,6 +30,7 @@ void RegisterCoopComponents(ComponentRegistry& registry) {
   registry.Register<EnemyTurelCoop>("EnemyTurelCoop");
   registry.Register<EnemyCurveCoop>("EnemyCurveCoop");
   registry.Register<EnemyHidingCoop>("EnemyHidingCoop");
+  registry.Register<SpawnCoop>("SpawnCoop");
   // Matchmaking on the main menu.
   registry.Register<ConnectionManager>("ConnectionManager");
 }

@@ -8,6 +8,7 @@
 #include "game/battle/GameManager.h"
 #include "game/coop/CoopContract.h"
 #include "game/coop/HeroCoop.h"
+#include "game/coop/SpawnCoop.h"
 #include "game/frontend/LoadingScreenManager.h"
 #include "game/frontend/MainMenu.h"
 #include "platform/roomschema.h"
@@ -17,7 +18,7 @@
 namespace grombolt {
 
 void MessageExchanger::Describe(ComponentKind& kind) {
-  kind.Field("goTimeout", &MessageExchanger::goTimeout);
+  kind.Field("firstSpawn", &MessageExchanger::firstSpawn).Field("goTimeout", &MessageExchanger::goTimeout);
   room::RemoteCallable(kind, std::string(coop::call::kGo), &MessageExchanger::Go);
 }
 
@@ -65,6 +66,8 @@ void MessageExchanger::Go() {
     if (own.shining) own.shining->SetActive(true);
     FollowOwnTank(own);
   }
+  // Only its owner, the master, schedules enemies.
+  if (firstSpawn) firstSpawn->Open();
   world().scenes().LoadScene(kMenuInGameScene, LoadSceneMode::Additive);
   world().time().SetTimeScale(1);
 }

@@ -8,6 +8,7 @@
 namespace grombolt {
 
 class HeroCoop;
+class SpawnCoop;
 
 // The controller of a co-op arena: the battle stays frozen until the master has handed the two
 // tanks to their players and its "Go" has reached this client. Leaving the arena leaves the room.
@@ -18,6 +19,8 @@ class MessageExchanger : public Component, public room::RoomCallbacks {
 
   static void Describe(ComponentKind& kind);
 
+  // The first spawner of the arena's wave chain, opened by "Go".
+  Ref<SpawnCoop> firstSpawn;
   std::vector<Ref<HeroCoop>> heros;
   // Real seconds a client waits for the master's "Go" before it gives the battle up: a master that
   // left before sending it would otherwise leave this client frozen for good.

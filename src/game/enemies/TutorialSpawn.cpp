@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "game/battle/GameManager.h"
-#include "platform/animation.h"
+#include "game/enemies/SpawnPoints.h"
 #include "platform/schema.h"
 
 namespace grombolt {
@@ -35,10 +35,7 @@ void TutorialSpawn::Open() {
   ScheduleSpawn();
   if (shieldObject) shieldObject->SetActive(false);
   if (baseObject) baseObject->SetActive(true);
-  for (const Ref<Object>& point : spawns) {
-    if (!point) continue;
-    if (auto* pointAnimator = point->GetComponent<Animator>()) pointAnimator->SetEnabled(true);
-  }
+  SpawnPoints::SwitchOnAnimators(spawns);
 }
 
 void TutorialSpawn::ScheduleSpawn() {
@@ -50,7 +47,7 @@ void TutorialSpawn::SpawnEnemy() {
   int a = GetNumRandEnemy();
   if (a >= static_cast<int>(enemies.size())) return;
   if (a < static_cast<int>(spawnDelays.size())) spawnDelay = spawnDelays[a];
-  Transform* point = ChooseSpawnPoint();
+  Transform* point = SpawnPoints::Choose(world(), spawns);
   if (!point) return;
   Vector3 p = point->position();
   if (Template kind = world().LoadResource(ResourceOf(enemies[a]))) world().Spawn(kind, p, Quaternion::identity());
@@ -60,22 +57,9 @@ void TutorialSpawn::SpawnEnemy() {
 
 int TutorialSpawn::GetNumRandEnemy() { return std::max(0, world().random().WeightedIndex(chances)); }
 
-// Spawn points blown up with a fallen base are gone; the rest share the spawns evenly.
-Transform* TutorialSpawn::ChooseSpawnPoint() {
-  std::vector<Transform*> standing;
-  for (const Ref<Object>& point : spawns) {
-    if (point) standing.push_back(&point->transform());
-  }
-  if (standing.empty()) return nullptr;
-  return standing[world().random().Range(0, static_cast<int>(standing.size()))];
-}
-
 void TutorialSpawn::IncSpawnedEnemies(Vector3 p) {
   enemiesSpawned += 1;
-  if (!prefabSpawnFx) return;
-  if (Object* fx = world().Spawn(prefabSpawnFx, p, prefabSpawnFx.root()->transform().rotation())) {
-    world().Destroy(*fx, kSpawnFxSeconds);
-  }
+  SpawnPoints::ShowSpawnFx(world(), prefabSpawnFx, p);
 }
 
 std::string TutorialSpawn::ResourceOf(const Template& enemy) {
@@ -89,20 +73,8 @@ void TutorialSpawn::TakeDamage(int damage, BaseBullet* bullet) {
   BaseTank::TakeDamage(damage, nullptr);
   if (countHealth > 0) return;
   fallen_ = true;
-  if (GameManager* manager = GameManager::instance.get()) BlowUpSpawnPoints(manager->prefabEffectDead);
+  if (GameManager* manager = GameManager::instance.get()) SpawnPoints::BlowUp(world(), spawns, manager->prefabEffectDead);
   if (nextSpawn) nextSpawn->Open();
-}
-
-void TutorialSpawn::BlowUpSpawnPoints(const Template& effect) {
-  for (const Ref<Object>& point : spawns) {
-    if (!point) continue;
-    Vector3 p = point->transform().position();
-    world().Destroy(*point);
-    if (!effect) continue;
-    if (Object* blast = world().Spawn(effect, {p.x, kPointBlastHeight, p.z}, effect.root()->transform().rotation())) {
-      world().Destroy(*blast, kPointBlastSeconds);
-    }
-  }
 }
 
 }  // namespace grombolt

@@ -13,9 +13,6 @@ namespace grombolt {
 // base of the chain opens.
 class TutorialSpawn : public BaseTank {
  public:
-  static constexpr float kSpawnFxSeconds = 1;
-  static constexpr float kPointBlastSeconds = 1.5f;
-  static constexpr float kPointBlastHeight = 1;
   // The enemy kinds are made anew from this folder of the game's resources, by their names.
   static constexpr const char* kEnemyResourceFolder = "Enemies/";
 
@@ -46,8 +43,6 @@ class TutorialSpawn : public BaseTank {
 
  private:
   void ScheduleSpawn();
-  Transform* ChooseSpawnPoint();
-  void BlowUpSpawnPoints(const Template& effect);
 
   bool fallen_ = false;
 };
