@@ -49,9 +49,9 @@ class CoopPeer : public HeadlessWorld {
 
   // The battle's hand-over statics are one per process, while each copy of the game here plays a
   // battle of its own: a copy's are put back before it steps and kept when it is done.
-  void Step() {
+  void Step(int frames = 1) {
     Enter();
-    HeadlessWorld::Step();
+    HeadlessWorld::Step(frames);
     manager_ = GameManager::instance;
     hero_ = GameManager::hero;
   }

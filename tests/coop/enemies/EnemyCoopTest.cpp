@@ -30,11 +30,14 @@ constexpr Vector3 kNearFirstTank{0, 0, -12};
 // As far from one tank as from the other: each copy keeps the tank it started aimed at.
 constexpr Vector3 kBetweenTanks{3, 0, 0};
 
-// The shots of one world, each counted once however long it flies.
+// The enemies' shots of one world, each counted once however long it flies; the bot partner's,
+// once the master's tank is handed to it, are not counted.
 class ShotCount {
  public:
   void Sample(const World& world) {
+    const int heroShots = world.project().LayerIndex("BulletHero");
     for (BaseBullet* shot : world.FindAll<BaseBullet>()) {
+      if (shot->object().layer() == heroShots) continue;
       Ref<BaseBullet> seen(shot);
       if (std::find(seen_.begin(), seen_.end(), seen) == seen_.end()) seen_.push_back(seen);
     }
@@ -110,6 +113,9 @@ class PartnerCopyTest : public CoopEnemyTest {
   void Call(const BaseEnemyTank& enemy, std::string_view method, const wire::Values& arguments) {
     master.client.SendCall(enemy.GetComponent<room::NetworkView>()->viewId(), std::string(method), arguments);
   }
+  // Once the master leaves, its tank goes on here under the bot, which fires at the enemies: a test
+  // that watches them under the new master keeps them standing through its shots.
+  static void OutlastTheBot(BaseEnemyTank& enemy) { enemy.countHealth = 1000000; }
   int Heard(const std::string& method) const { return static_cast<int>(std::count(master.calls.begin(), master.calls.end(), method)); }
 
   RawPeer master;
@@ -233,6 +239,7 @@ TEST_F(PartnerCopyTest, WhenTheMasterLeavesTheCopiesWanderAndFireHere) {
     BaseEnemyTank* enemy = Create(kind.templateName, kNearSecondTank);
     ASSERT_NE(enemy, nullptr) << kind.templateName;
     enemy->transform().SetPosition({static_cast<float>(enemies.size()) * 3 - 8, 0, 14});
+    OutlastTheBot(*enemy);
     enemies.emplace_back(enemy);
   }
   StepCounting(60);
@@ -268,6 +275,7 @@ TEST_F(PartnerCopyTest, TheNewMasterFiresEveryShootDelayWithNoReloadSlotFree) {
   BaseEnemyTank* enemy = Create("EnemiesCoop/EnemyCoop", kNearSecondTank);
   ASSERT_NE(enemy, nullptr);
   enemy->moveForce = 0;
+  OutlastTheBot(*enemy);
   master.client.Disconnect();
   ASSERT_TRUE(StepUntil([&] { return enemy->GetComponent<room::NetworkView>()->IsMine(); }));
   enemy->reloadDuration = 1000;
