@@ -12,7 +12,7 @@ namespace grombolt {
 // run was for this battle alone.
 class AutoplayResult : public Component {
  public:
-  static constexpr float kGiveUpSeconds = 300;
+  static constexpr float kGiveUpSeconds = 600;
 
   // Puts a referee in the scene of the battle's `tank` unless one is there already.
   static void Watch(const Object& tank);
