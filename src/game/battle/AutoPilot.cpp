@@ -215,11 +215,6 @@ Vector3 AutoPilot::DodgeShots(const HeroTank& hero, Vector3 course) const {
     dodge = dodge + away * (1 - ahead / kDodgeRadius);
   }
   if (dodge.sqrMagnitude() < 1e-6f) return course;
-  // Aside, never back: shells lobbed again and again from one side would otherwise pin the tank
-  // against the wall behind it.
-  float back = Vector3::Dot(dodge, course);
-  if (back < 0) dodge = dodge - course * back;
-  if (dodge.sqrMagnitude() < 1e-6f) return course;
   return (course * 0.3f + dodge.normalized()).normalized();
 }
 
