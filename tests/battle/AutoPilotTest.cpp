@@ -160,14 +160,15 @@ INSTANTIATE_TEST_SUITE_P(Runs, AutoplayEndOfRunTest, ::testing::Bool(),
                          [](const auto& c) { return c.param ? "OfThatBattleAlone" : "ThroughTheMenus"; });
 
 // A tank without reload slots never fires, so the battle has no end of its own.
-TEST_F(AutoplayEndTest, ABattleWithoutAnEndIsGivenUpAfterFiveMinutes) {
+TEST_F(AutoplayEndTest, ABattleWithoutAnEndIsGivenUpAfterTenMinutes) {
   Named("HeroTank")["override"] = {{"HeroTank", {{"countBulletsIndependent", 0}}}};
   ::testing::internal::CaptureStdout();
   bool ended = PlayFor(AutoplayResult::kGiveUpSeconds + 10);
   std::string printed = ::testing::internal::GetCapturedStdout();
   ASSERT_TRUE(ended);
-  EXPECT_NEAR(battle.world->time().time(), AutoplayResult::kGiveUpSeconds, HeadlessWorld::kFrame * 1.5f);
-  ExpectLine(printed, R"(lose level=\S+ seed=0 time=300\.0\d health=5 stars=0)");
+  // Ten minutes of frames of 1/60 s add up to a little more in single precision.
+  EXPECT_NEAR(battle.world->time().time(), AutoplayResult::kGiveUpSeconds, HeadlessWorld::kFrame * 3);
+  ExpectLine(printed, R"(lose level=\S+ seed=0 time=600\.0\d health=5 stars=0)");
 }
 
 TEST(AutoplayResultStars, FollowTheShareOfHealthLeft) {

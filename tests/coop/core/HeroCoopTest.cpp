@@ -42,12 +42,12 @@ TEST_F(HeroCoopTest, PartnerCopyCorrectsTowardTheStreamedPosition) {
   for (const Case& c : cases) {
     partner().transform().SetPosition(base);
     const wire::Values update = {wire::Vector3{0.5f, 0, 0}, wire::Vector3{base.x, base.y, base.z + c.offset}};
-    // Streams travel unreliably: an update that has not arrived within a second is taken as lost and
-    // sent again (sooner, a late one could arrive as well and be applied twice).
+    // Streams travel unreliably: an update that has not arrived within three seconds is taken as lost
+    // and sent again (sooner, a late one on a busy machine could arrive as well and be applied twice).
     auto sent = std::chrono::steady_clock::now() - std::chrono::hours(1);
     ASSERT_TRUE(StepUntil([&] {
       if (partner().transform().position().z != base.z) return true;
-      if (std::chrono::steady_clock::now() - sent > std::chrono::seconds(1)) {
+      if (std::chrono::steady_clock::now() - sent > std::chrono::seconds(3)) {
         master.client.SendStream(coop::kFirstHeroViewId, update);
         sent = std::chrono::steady_clock::now();
       }
