@@ -141,6 +141,20 @@ class CoopWorldsTest : public ::testing::Test {
     return joiner;
   }
 
+  // Two copies of the game meet in a room of two, the first its master, and both start the arena.
+  void MeetInArena(CoopPeer*& master, CoopPeer*& joiner) {
+    master = &AddPeer();
+    joiner = &AddPeer();
+    Connect(*master);
+    Connect(*joiner);
+    master->service->CreateRoom(coop::kPlayersPerRoom);
+    ASSERT_TRUE(StepUntil([&] { return master->service->inRoom(); }));
+    joiner->service->JoinRandomRoom();
+    ASSERT_TRUE(StepUntil([&] { return master->service->playerCount() == 2; }));
+    master->service->LoadLevel(kArena);
+    ASSERT_TRUE(StepUntil([&] { return master->started() && joiner->started(); }));
+  }
+
   // What the real master sends at its start: the tanks to players 1 and 2, then "Go".
   void HandOutAndGo(RawPeer& master, CoopPeer& joiner) {
     master.client.SendTransfer(coop::kFirstHeroViewId, coop::kFirstHeroPlayer);

@@ -291,16 +291,8 @@ class TwoClientsTest : public CoopEnemyTest {
  protected:
   void SetUp() override {
     CoopEnemyTest::SetUp();
-    master = &AddPeer();
-    joiner = &AddPeer();
-    Connect(*master);
-    master->service->CreateRoom(coop::kPlayersPerRoom);
-    ASSERT_TRUE(StepUntil([&] { return master->service->inRoom(); }));
-    Connect(*joiner);
-    joiner->service->JoinRandomRoom();
-    ASSERT_TRUE(StepUntil([&] { return master->service->playerCount() == 2; }));
-    master->service->LoadLevel(kArena);
-    ASSERT_TRUE(StepUntil([&] { return master->started() && joiner->started(); }));
+    MeetInArena(master, joiner);
+    if (HasFatalFailure()) return;
     Toughen(*master);
     Toughen(*joiner);
   }

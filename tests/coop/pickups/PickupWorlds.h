@@ -14,18 +14,7 @@ namespace grombolt::test {
 // its copy starts finds the joiner's copy there.
 class PickupWorldsTest : public CoopWorldsTest {
  protected:
-  void MeetInArena() {
-    master = &AddPeer();
-    joiner = &AddPeer();
-    Connect(*master);
-    Connect(*joiner);
-    master->service->CreateRoom(coop::kPlayersPerRoom);
-    ASSERT_TRUE(StepUntil([&] { return master->service->inRoom(); }));
-    joiner->service->JoinRandomRoom();
-    ASSERT_TRUE(StepUntil([&] { return master->service->playerCount() == 2; }));
-    master->service->LoadLevel(kArena);
-    ASSERT_TRUE(StepUntil([&] { return master->started() && joiner->started(); }));
-  }
+  void MeetInArena() { CoopWorldsTest::MeetInArena(master, joiner); }
 
   // `name` made from `templatePath` at `position` in both worlds, its view authored as `viewId`;
   // `override` is the instance's override object, without braces.

@@ -12,16 +12,7 @@ class SpawnTwoClientsTest : public CoopWorldsTest {
  protected:
   void SetUp() override {
     CoopWorldsTest::SetUp();
-    master = &AddPeer();
-    joiner = &AddPeer();
-    Connect(*master);
-    master->service->CreateRoom(coop::kPlayersPerRoom);
-    ASSERT_TRUE(StepUntil([&] { return master->service->inRoom(); }));
-    Connect(*joiner);
-    joiner->service->JoinRandomRoom();
-    ASSERT_TRUE(StepUntil([&] { return master->service->playerCount() == 2; }));
-    master->service->LoadLevel(kArena);
-    ASSERT_TRUE(StepUntil([&] { return master->started() && joiner->started(); }));
+    MeetInArena(master, joiner);
   }
 
   static SpawnCoop& Spawner(const CoopPeer& peer, const std::string& name) { return peer.Get<SpawnCoop>(name); }
