@@ -1,6 +1,7 @@
 #include "game/coop/CoopEnemySync.h"
 
 #include <optional>
+#include <string>
 
 #include "game/battle/HeroTank.h"
 #include "game/coop/CoopContract.h"
@@ -32,12 +33,17 @@ void CoopEnemySync::Retarget(BaseEnemyTank& enemy, const std::vector<Ref<Object>
 }
 
 void CoopEnemySync::CalculateAngleTower(BaseEnemyTank& enemy, const Ref<room::NetworkView>& view, Vector2 touchPos,
-                                        bool needShoot) {
+                                        bool needShoot, bool& firedHere) {
   if (!needShoot || !IsMine(view)) {
     enemy.BaseTank::CalculateAngleTower(touchPos, false);
     return;
   }
-  if (std::optional<Vector2> sub = CoopTankStream::ScreenOffset(enemy, touchPos)) view->RPC(coop::call::kNeedShoot, {*sub});
+  std::optional<Vector2> sub = CoopTankStream::ScreenOffset(enemy, touchPos);
+  if (!sub) return;
+  view->RPC(coop::call::kNeedShoot, {*sub});
+  if (firedHere) return;
+  firedHere = true;
+  Log::Info(enemy.object().name() + " (view " + std::to_string(view->viewId()) + ") opens fire under this client");
 }
 
 void CoopEnemySync::NeedShoot(BaseEnemyTank& enemy, Vector2 sub) {

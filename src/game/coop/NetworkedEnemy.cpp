@@ -39,7 +39,7 @@ void NetworkedEnemy<Base>::Frame() {
 
 template <class Base>
 void NetworkedEnemy<Base>::CalculateAngleTower(Vector2 touchPos, bool needShoot) {
-  CoopEnemySync::CalculateAngleTower(*this, view, touchPos, needShoot);
+  CoopEnemySync::CalculateAngleTower(*this, view, touchPos, needShoot, firedHere_);
 }
 
 template <class Base>
