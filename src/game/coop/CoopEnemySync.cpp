@@ -1,5 +1,6 @@
 #include "game/coop/CoopEnemySync.h"
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -50,6 +51,14 @@ void CoopEnemySync::NeedShoot(BaseEnemyTank& enemy, Vector2 sub) {
   enemy.angleTower = CoopTankStream::TowerAngle(sub);
   enemy.UpdateTowerRotation();
   enemy.AddBullet(Vector3::zero());
+}
+
+void CoopEnemySync::LogFall(const BaseEnemyTank& enemy, const Ref<room::NetworkView>& view, Vector3 cameOut) {
+  const Vector3 here = enemy.transform().position();
+  char line[160];
+  std::snprintf(line, sizeof line, " (view %d) falls at (%.2f, %.2f), %.2f from where it came out", view ? view->viewId() : 0,
+                here.x, here.z, Vector3::Distance({here.x, 0, here.z}, {cameOut.x, 0, cameOut.z}));
+  Log::Info(enemy.object().name() + line);
 }
 
 void CoopEnemySync::TakeDamage(const Ref<room::NetworkView>& view, int damage) {

@@ -34,6 +34,8 @@ class CoopEnemySync {
                                   bool needShoot, bool& firedHere);
   // On every client: the turret turns by the owner's offset and the enemy's own kind of shot leaves.
   static void NeedShoot(BaseEnemyTank& enemy, Vector2 sub);
+  // The enemy's fall in the log, with how far it wandered from where it came out.
+  static void LogFall(const BaseEnemyTank& enemy, const Ref<room::NetworkView>& view, Vector3 cameOut);
   // A hit only the other client saw changes nothing; the owner's goes to both.
   static void TakeDamage(const Ref<room::NetworkView>& view, int damage);
 };

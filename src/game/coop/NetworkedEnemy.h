@@ -45,6 +45,7 @@ class NetworkedEnemy : public Base, public room::StreamObserved {
 
  private:
   bool firedHere_ = false;
+  Vector3 cameOut_;
 };
 
 }  // namespace grombolt

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -367,6 +368,8 @@ constexpr auto kLeavingWithin = 40s;
 // room notices only by the silence of a killed copy, takes longer.
 constexpr auto kWinWithin = 170s;
 constexpr auto kPoll = 100ms;
+// An enemy that fell farther than this from where it came out was driven there.
+constexpr float kWandered = 1.5f;
 
 bool Departs(Departure departure) { return departure != Departure::None; }
 bool MasterDeparts(Departure departure) { return departure == Departure::MasterQuits || departure == Departure::MasterKilled; }
@@ -383,6 +386,15 @@ std::vector<int> EnemiesOut(const std::vector<std::string>& log) {
     }
   }
   return counts;
+}
+
+// "EnemyCoop (view 103) falls at (-1.20, 4.31), 6.02 from where it came out": how far it went; 0 for
+// another line.
+float WanderedBeforeItFell(const std::string& line) {
+  const std::size_t falls = line.find(") falls at (");
+  const std::size_t comma = line.find("), ", falls);
+  if (falls == std::string::npos || comma == std::string::npos) return 0;
+  return std::strtof(line.c_str() + comma + 3, nullptr);
 }
 
 // The index of the first line that begins so, at or after `from`.
@@ -538,6 +550,10 @@ void ExpectTheBattleChangedHands(const GameCopy& stayer, Departure departure, co
     return line.ends_with(") opens fire under this client");
   });
   EXPECT_NE(fired, log.end()) << "no enemy fired under the new master:\n" << stayer.LogText();
+  const auto wandered = std::find_if(log.begin() + static_cast<std::ptrdiff_t>(*master), log.end(), [](const std::string& line) {
+    return WanderedBeforeItFell(line) > kWandered;
+  });
+  EXPECT_NE(wandered, log.end()) << "no enemy wandered under the new master:\n" << stayer.LogText();
 }
 
 TEST_P(PartnerGameToItsEndTest, TheCopiesLeftWinTheBattleAndAgreeOnIt) {
@@ -565,9 +581,13 @@ TEST_P(PartnerGameToItsEndTest, TheCopiesLeftWinTheBattleAndAgreeOnIt) {
       for (const auto& [index, tank] : copies_[leaver]->TanksAtTheEnd())
         if (tank.mine) leaverAtItsEnd = tank;
     }
-    std::cout << GetParam().name << ": copy " << leaver + 1 << (leaver == *master ? " (master)" : " (joiner)")
-              << " left with " << kOutBeforeLeaving << " of the wave out\n";
+    const Clock::time_point left = Clock::now();
     std::erase(staying, leaver);
+    const auto told = [&] { return copies_[staying.front()]->Logged("[info] Co-op: player ").has_value(); };
+    ASSERT_TRUE(WaitFor(told, left, kWinWithin)) << copies_[staying.front()]->LogText();
+    std::cout << GetParam().name << ": copy " << leaver + 1 << (leaver == *master ? " (master)" : " (joiner)")
+              << " left with " << kOutBeforeLeaving << " of the wave out; the other heard of it "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - left).count() << " ms later\n";
   }
 
   const auto allWon = [&] {
