@@ -17,6 +17,16 @@
 #include "platform/schema.h"
 
 namespace grombolt {
+namespace {
+
+// A tank the bot drives has its health on the bot; the player's component keeps what it last had.
+const BotTank* DrivingBot(const HeroCoop& tank) {
+  if (tank.isEnabled()) return nullptr;
+  const BotTank* bot = tank.GetComponent<BotTank>();
+  return bot && bot->isEnabled() ? bot : nullptr;
+}
+
+}  // namespace
 
 void MessageExchanger::Describe(ComponentKind& kind) {
   kind.Field("firstSpawn", &MessageExchanger::firstSpawn).Field("goTimeout", &MessageExchanger::goTimeout);
@@ -123,9 +133,7 @@ void MessageExchanger::LogTanks() const {
       Log::Info("Co-op battle over: tank " + std::to_string(i + 1) + " destroyed");
       continue;
     }
-    // A tank the bot drives has its health on the bot; the player's component keeps what it last had.
-    const BotTank* bot = tank->isEnabled() ? nullptr : tank->GetComponent<BotTank>();
-    if (bot && !bot->isEnabled()) bot = nullptr;
+    const BotTank* bot = DrivingBot(*tank);
     const BaseTank& body = bot ? static_cast<const BaseTank&>(*bot) : *tank;
     const Vector3 p = tank->transform().position();
     char line[200];

@@ -368,8 +368,10 @@ constexpr auto kLeavingWithin = 40s;
 // room notices only by the silence of a killed copy, takes longer.
 constexpr auto kWinWithin = 170s;
 constexpr auto kPoll = 100ms;
-// An enemy that fell farther than this from where it came out was driven there.
-constexpr float kWandered = 1.5f;
+// An enemy that fell farther than this from where it came out was driven there: one shot down as
+// it comes out falls within a tenth of a unit of it, and in this yard the plain enemies seldom live
+// long enough to wander much farther than one.
+constexpr float kWandered = 0.5f;
 
 bool Departs(Departure departure) { return departure != Departure::None; }
 bool MasterDeparts(Departure departure) { return departure == Departure::MasterQuits || departure == Departure::MasterKilled; }
