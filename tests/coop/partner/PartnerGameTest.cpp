@@ -1,8 +1,10 @@
 // Two copies of the game, each a process of its own with its own data folder and input script, meet
-// through a real room server and play a partner game: straight over loopback, and through a proxy
-// that makes the link a poor mobile one. Both must end the fight agreeing on both tanks. Then partner
-// games fought to their end by the autoplay bot on each copy, in a small yard of their own: won
-// together, over the poor link, and with the master or the joiner leaving in the middle of a wave.
+// through a real room server and play a partner game on a bare range of the test's own: straight
+// over loopback, and through a proxy that makes the link a poor mobile one. Both must end the fight
+// agreeing on both tanks. Then partner games fought to their end by the autoplay bot on each copy,
+// in a small yard of the test's own: won together, over the poor link, and with the master or the
+// joiner leaving in the middle of a wave. The games find these arenas in a content folder that puts
+// them in place of the co-op arenas.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -42,7 +44,7 @@ using Clock = std::chrono::steady_clock;
 struct Link {
   const char* name;
   Faults faults;
-  const char* seed;  // both copies': it picks the arena
+  const char* seed;  // both copies': it picks the arena whose name the range goes by
 };
 
 void PrintTo(const Link& link, std::ostream* out) { *out << link.name; }
@@ -155,10 +157,13 @@ class GameCopy {
 
   // Stops the game as a player's interrupt would, and waits for it to end by itself.
   std::optional<int> Stop() {
-    if (!process_) return std::nullopt;
-    process_->Signal(SIGTERM);
-    return process_->Wait(20s);
+    Interrupt();
+    return WaitForEnd();
   }
+  void Interrupt() {
+    if (process_) process_->Signal(SIGTERM);
+  }
+  std::optional<int> WaitForEnd() { return process_ ? process_->Wait(20s) : std::nullopt; }
   // Ends the game at once, as a crash or a dead battery would: it says nothing to anyone.
   void Kill() {
     if (!process_) return;
@@ -209,9 +214,30 @@ struct Moment {
   std::optional<Clock::time_point> go;
 };
 
+// A content folder that is the game's own but for the co-op arenas, which are all `arena`, so that
+// whichever the master picks the fight is the same.
+std::filesystem::path ContentWith(const std::filesystem::path& arena, const std::filesystem::path& folder) {
+  const std::filesystem::path game(GROMBOLT_CONTENT_DIR);
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder / "scenes");
+  for (const auto& entry : std::filesystem::directory_iterator(game)) {
+    if (entry.path().filename() != "scenes") std::filesystem::create_symlink(entry.path(), folder / entry.path().filename());
+  }
+  for (const auto& entry : std::filesystem::directory_iterator(game / "scenes")) {
+    const std::filesystem::path scene = folder / "scenes" / entry.path().filename();
+    if (std::find(kArenas.begin(), kArenas.end(), entry.path().stem().string()) == kArenas.end()) {
+      std::filesystem::create_symlink(entry.path(), scene);
+    }
+  }
+  for (std::string_view name : kArenas) {
+    std::filesystem::create_symlink(arena, folder / "scenes" / (std::string(name) + ".json"));
+  }
+  return folder;
+}
+
 // The arena's start points as compiled, heros[0] then heros[1].
-std::vector<std::pair<float, float>> StartPoints(const std::string& arena) {
-  std::ifstream in(std::filesystem::path(GROMBOLT_COMPILED_SCENE_DIR) / (arena + ".json"));
+std::vector<std::pair<float, float>> StartPoints(const std::filesystem::path& arena) {
+  std::ifstream in(arena);
   const nlohmann::json scene = nlohmann::json::parse(in);
   std::vector<std::pair<float, float>> points(2);
   for (const nlohmann::json& object : scene.at("objects")) {
@@ -272,16 +298,20 @@ class PartnerGameTest : public ::testing::TestWithParam<Link>, public RoomServer
 
 TEST_P(PartnerGameTest, BothCopiesPlayTheSameBattleAndEndAgreeingOnBothTanks) {
   const std::string script = std::string(kFindPartner) + kDriveAndFire;
+  const std::filesystem::path content = ContentWith(PARTNER_RANGE_SCENE, Folder("content"));
   GameCopy first(Folder("first"), port_, GetParam().faults, GetParam().seed, script);
   GameCopy second(Folder("second"), port_, GetParam().faults, GetParam().seed, script);
-  first.Launch();
+  first.Launch({"--content", content.string()});
   // The second looks for a partner a second later and finds the first one's room.
   std::this_thread::sleep_for(1s);
-  second.Launch();
+  second.Launch({"--content", content.string()});
   std::vector<Moment> moments(2);
   Watch({&first, &second}, moments);
-  EXPECT_EQ(first.Stop(), 0) << first.LogText();
-  EXPECT_EQ(second.Stop(), 0) << second.LogText();
+  // Both at once, so that neither goes on alone, its partner's tank in the bot's hands.
+  first.Interrupt();
+  second.Interrupt();
+  EXPECT_EQ(first.WaitForEnd(), 0) << first.LogText();
+  EXPECT_EQ(second.WaitForEnd(), 0) << second.LogText();
 
   const GameCopy* copies[] = {&first, &second};
   for (std::size_t i = 0; i < 2; ++i) {
@@ -300,7 +330,7 @@ TEST_P(PartnerGameTest, BothCopiesPlayTheSameBattleAndEndAgreeingOnBothTanks) {
   const std::map<int, TankSeen> seen[] = {first.TanksAtTheEnd(), second.TanksAtTheEnd()};
   ASSERT_EQ(seen[0].size(), 2u) << first.LogText();
   ASSERT_EQ(seen[1].size(), 2u) << second.LogText();
-  const auto starts = StartPoints(arena);
+  const auto starts = StartPoints(PARTNER_RANGE_SCENE);
   bool damaged = false;
   for (int tank = 1; tank <= 2; ++tank) {
     const TankSeen& a = seen[0].at(tank);
@@ -345,9 +375,7 @@ INSTANTIATE_TEST_SUITE_P(Links, PartnerGameTest,
                          [](const ::testing::TestParamInfo<Link>& link) { return std::string(link.param.name); });
 
 // Partner games fought to their end: each copy's own tank is driven by the autoplay bot, in a yard of
-// the test's own (one spawner across the yard, a wave of six plain enemies) that the game finds in a
-// content folder putting it in place of every co-op arena, so that whichever the master picks the
-// fight is the same short one.
+// the test's own (one spawner in the middle, a wave of eight plain enemies).
 enum class Departure { None, MasterQuits, MasterKilled, JoinerQuits };
 
 struct Ending {
@@ -406,23 +434,6 @@ std::optional<std::size_t> LineAt(const std::vector<std::string>& log, const std
   return std::nullopt;
 }
 
-// A content folder that is the game's own but for the co-op arenas, which are all the yard.
-std::filesystem::path YardContent(const std::filesystem::path& folder) {
-  const std::filesystem::path game(GROMBOLT_CONTENT_DIR);
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder / "scenes");
-  for (const auto& entry : std::filesystem::directory_iterator(game)) {
-    if (entry.path().filename() != "scenes") std::filesystem::create_symlink(entry.path(), folder / entry.path().filename());
-  }
-  for (const auto& entry : std::filesystem::directory_iterator(game / "scenes")) {
-    std::filesystem::create_symlink(entry.path(), folder / "scenes" / entry.path().filename());
-  }
-  for (std::string_view arena : kArenas) {
-    std::filesystem::create_symlink(PARTNER_YARD_SCENE, folder / "scenes" / (std::string(arena) + ".json"));
-  }
-  return folder;
-}
-
 // What a copy took of the machine and of the room between two moments.
 struct Usage {
   ProxyCounts traffic;
@@ -435,7 +446,7 @@ class PartnerGameToItsEndTest : public ::testing::TestWithParam<Ending>, public 
   void SetUp() override {
     StartServer();
     const std::filesystem::path root = std::filesystem::path(PARTNER_GAME_WORK_DIR) / GetParam().name;
-    content_ = YardContent(root / "content");
+    content_ = ContentWith(PARTNER_YARD_SCENE, root / "content");
     for (const char* name : {"first", "second"}) {
       copies_.push_back(std::make_unique<GameCopy>(root / name, port_, GetParam().faults, GetParam().seed, kFindPartner));
     }
@@ -593,7 +604,8 @@ TEST_P(PartnerGameToItsEndTest, TheCopiesLeftWinTheBattleAndAgreeOnIt) {
   }
 
   const auto allWon = [&] {
-    return std::all_of(staying.begin(), staying.end(), [&](std::size_t i) { return copies_[i]->Logged("[info] Level coop ended: win").has_value(); });
+    return std::all_of(staying.begin(), staying.end(),
+                       [&](std::size_t i) { return copies_[i]->Logged("[info] Level coop ended: win").has_value(); });
   };
   const bool won = WaitFor(allWon, go, kWinWithin);
   Usage atWin[2] = {UsageOf(*copies_[0]), UsageOf(*copies_[1])};
