@@ -487,8 +487,10 @@ class PartnerGameToItsEndTest : public ::testing::TestWithParam<Ending>, public 
                                              won[i].traffic.bytesToClients - go[i].traffic.bytesToClients,
                                          span);
       room += both;
-      std::cout << GetParam().name << ": copy " << i + 1 << " exchanges " << both << " B/s with the room over "
-                << seconds << " s of fight";
+      // ENet datagrams, both ways: several messages may share one.
+      const double datagrams = (won[i].traffic.forwarded - go[i].traffic.forwarded) / seconds;
+      std::cout << GetParam().name << ": copy " << i + 1 << " exchanges " << both << " B/s (" << datagrams
+                << " datagrams/s) with the room over " << seconds << " s of fight";
       RecordProperty(std::string("copy") + std::to_string(i + 1) + "_bytes_per_second", std::to_string(both));
       if (go[i].cpu && won[i].cpu) {
         // Headless, the game keeps to 60 frames a second of real time.
