@@ -34,9 +34,9 @@ namespace {
 
 constexpr int kBadInput = 2;
 constexpr double kFrameSeconds = 1.0 / 60;
-// The bot gives up a battle after 300 s of game time and says so; a scene that is still running a
-// little later has no battle for it to play.
-constexpr float kAutoplayLastSeconds = 310;
+// The bot gives up a battle after ten minutes of game time and says so; a scene that is still
+// running a little later has no battle for it to play.
+constexpr float kAutoplayLastSeconds = 610;
 constexpr int kRealFrameMicroseconds = 16667;
 constexpr int kNoBattle = 1;
 

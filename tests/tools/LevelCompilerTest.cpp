@@ -211,6 +211,13 @@ TEST_F(LevelCompilerTest, ACoopArenaHasTwoNetworkedTanksInReadingOrder) {
     EXPECT_EQ(object["override"]["NetworkView"]["authoredId"], tank.authoredId) << tank.name;
     EXPECT_EQ(PositionOf(object), tank.position) << tank.name;
   }
+  // The bot that drives a tank of a bot game starts with the level's health too.
+  json tough = Compile("world: Desert\nhero: Tanks/HeroCoop\nseed: 7\ncoop: yes\nhealth: 12\nmap:\n#####\n#..@#\n#@..#\n#####\n");
+  for (const char* tank : {"HeroTank", "HeroTank2"}) {
+    const json& override = Named(tough, tank)["override"];
+    EXPECT_EQ(override["HeroCoop"]["countHealth"], 12) << tank;
+    EXPECT_EQ(override["BotTank"]["countHealth"], 12) << tank;
+  }
 }
 
 TEST_F(LevelCompilerTest, SeveralObjectFilesComeAlongInTheOrderNamed) {

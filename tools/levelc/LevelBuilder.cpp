@@ -416,11 +416,15 @@ json LevelBuilder::Hero(const std::string& name, const Placed& start, json overr
   return SceneWriter::Entry(LevelObject::CopyOf(name, hero, CellCentre(start.index / width_, start.index % width_)), overrides);
 }
 
+// Every tank of the hero takes the level's health: a co-op tank's bot, which drives it in a bot
+// game, as well as its player's.
 json LevelBuilder::HeroHealth(const Template& hero) const {
   if (!source_.health) return json::object();
-  const BaseTank* tank = hero.root()->GetComponent<BaseTank>();
-  if (!tank) Fail(source_.healthSpot, "the hero \"" + source_.hero.text + "\" has no tank whose health the level could set");
-  return {{tank->kind()->name(), {{"countHealth", *source_.health}}}};
+  const std::vector<BaseTank*> tanks = hero.root()->GetComponents<BaseTank>();
+  if (tanks.empty()) Fail(source_.healthSpot, "the hero \"" + source_.hero.text + "\" has no tank whose health the level could set");
+  json health = json::object();
+  for (const BaseTank* tank : tanks) health[tank->kind()->name()] = {{"countHealth", *source_.health}};
+  return health;
 }
 
 json LevelBuilder::IncludedObjects() {

@@ -88,7 +88,8 @@ void AutoPilot::Replan(const HeroTank& hero) {
   path_ = {};
   if (!manager) return;
   for (const Ref<BaseTank>& enemy : manager->enemies) {
-    if (!enemy || enemy->countHealth <= 0) continue;
+    // A spawner behind its shield takes no hits: the bot waits for it to open.
+    if (!enemy || enemy->countHealth <= 0 || enemy->Shielded()) continue;
     NavPath path = PathTo(hero, *enemy);
     float straight = Vector3::Distance(Flat(hero.transform().position()), Flat(enemy->transform().position()));
     float cost = path.corners.empty() ? kUnreachablePenalty * 2 + straight
@@ -213,6 +214,11 @@ Vector3 AutoPilot::DodgeShots(const HeroTank& hero, Vector3 course) const {
     Vector3 away = miss > 1e-3f ? aside / miss : Vector3{-line.z, 0, line.x} * circleSign_;
     dodge = dodge + away * (1 - ahead / kDodgeRadius);
   }
+  if (dodge.sqrMagnitude() < 1e-6f) return course;
+  // Aside, never back: shells lobbed again and again from one side would otherwise pin the tank
+  // against the wall behind it.
+  float back = Vector3::Dot(dodge, course);
+  if (back < 0) dodge = dodge - course * back;
   if (dodge.sqrMagnitude() < 1e-6f) return course;
   return (course * 0.3f + dodge.normalized()).normalized();
 }

@@ -13,7 +13,7 @@ namespace grombolt {
 // player's own tank lay fallen is a win.
 class AutoplayResult : public Component {
  public:
-  static constexpr float kGiveUpSeconds = 300;
+  static constexpr float kGiveUpSeconds = 600;
 
   // Puts a referee in the scene of the battle's `tank` unless one is there already.
   static void Watch(const Object& tank);

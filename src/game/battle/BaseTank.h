@@ -71,6 +71,8 @@ class BaseTank : public Component, public ExplosionListener {
   void Frame() override;
   virtual void TakeDamage(int damage, BaseBullet* bullet);
   virtual void AddBullet(Vector3 position);
+  // Whether hits do nothing to it for now, as to a spawner behind its shield.
+  virtual bool Shielded() const { return false; }
 
   void Start() override;
   void UpdateTankPosition();

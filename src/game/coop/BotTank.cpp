@@ -9,9 +9,9 @@
 #include "game/campaign/OthersManager.h"
 #include "game/coop/CoopContract.h"
 #include "game/coop/HeroCoop.h"
+#include "game/coop/ResurrectionCoop.h"
 #include "game/frontend/SoundManager.h"
 #include "platform/render.h"
-#include "platform/room.h"
 #include "platform/schema.h"
 
 namespace grombolt {
@@ -291,12 +291,8 @@ void BotTank::ShowHealthOnPartnerBar(float percentage) const {
 void BotTank::Fall() {
   object().SetActive(false);
   const Vector3 p = transform().position();
-  if (room::RoomService* service = room::RoomService::Of(world())) {
-    // A missing circle template is logged by the room service; the bot then stays down.
-    service->InstantiatePlayerObject(std::string(coop::templates::kResCircle), {p.x, coop::templates::kResCircleHeight, p.z},
-                                     Quaternion(0, 0, 0, 0));
-    // Hook: the new circle's `bot` is set to this bot once the circle's component has landed.
-  }
+  // A missing circle template is logged by the room service; the bot then stays down.
+  if (ResurrectionCoop* circle = ResurrectionCoop::PutDown(world(), p)) circle->bot = this;
   if (GameManager* manager = GameManager::instance.get()) {
     manager->AddStickmanRagdoll(p);
     const Template& effect = manager->prefabEffectDead;

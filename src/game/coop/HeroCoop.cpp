@@ -138,11 +138,7 @@ void HeroCoop::Fall() {
   object().SetActive(false);
   const Vector3 p = transform().position();
   if (isHero && IsMine()) {
-    if (room::RoomService* service = room::RoomService::Of(world())) {
-      Object* circle = service->InstantiatePlayerObject(std::string(coop::templates::kResCircle),
-                                                        {p.x, coop::templates::kResCircleHeight, p.z}, Quaternion(0, 0, 0, 0));
-      if (auto* resurrection = circle ? circle->GetComponent<ResurrectionCoop>() : nullptr) resurrection->tank = this;
-    }
+    if (ResurrectionCoop* circle = ResurrectionCoop::PutDown(world(), p)) circle->tank = this;
   }
   if (GameManager* manager = GameManager::instance.get()) {
     SpawnDeathEffect(*manager);

@@ -43,6 +43,14 @@ std::string ResurrectionCoop::WholeSeconds(float seconds) {
   return std::to_string(static_cast<long long>(std::nearbyint(static_cast<double>(seconds))));
 }
 
+ResurrectionCoop* ResurrectionCoop::PutDown(World& world, Vector3 where) {
+  room::RoomService* service = room::RoomService::Of(world);
+  if (!service) return nullptr;
+  Object* circle = service->InstantiatePlayerObject(std::string(coop::templates::kResCircle),
+                                                    {where.x, coop::templates::kResCircleHeight, where.z}, Quaternion(0, 0, 0, 0));
+  return circle ? circle->GetComponent<ResurrectionCoop>() : nullptr;
+}
+
 void ResurrectionCoop::Start() {
   view = GetComponent<room::NetworkView>();
   currentTime = maxresTime;
@@ -131,9 +139,12 @@ Routine ResurrectionCoop::Fill() {
     currentTime -= Component::time().deltaTime();
     co_await NextFrame();
   }
-  // Hook for the bot partner: a bot's circle (no `tank`) is to bring it back through
-  // BotTank::Resurrection(), which comes with the bot itself.
-  Ressurect();
+  // A bot runs on this client alone: it comes back here, with nothing sent.
+  if (bot) {
+    bot->Resurrection();
+  } else {
+    Ressurect();
+  }
   view->RPC(coop::call::kPlayResurrectionFx);
   RemoveForEveryone();
 }

@@ -27,6 +27,9 @@ class ResurrectionCoop : public Component, public room::StreamObserved {
 
   // The text of the countdown: `seconds` rounded to a whole number, halves to the even one.
   static std::string WholeSeconds(float seconds);
+  // Puts a circle down for the room where a tank fell, as the fallen tank's owner does; nothing
+  // without a room service or when the room cannot make it.
+  static ResurrectionCoop* PutDown(World& world, Vector3 where);
 
   Ref<HeroCoop> tank;
   Ref<BotTank> bot;

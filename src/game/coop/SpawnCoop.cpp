@@ -97,7 +97,7 @@ void SpawnCoop::IncSpawnedEnemies(Vector3 position) {
 
 void SpawnCoop::TakeDamage(int damage, BaseBullet* bullet) {
   (void)bullet;
-  if (!IsMine() || (shieldObject && shieldObject->activeSelf()) || countHealth <= 0) return;
+  if (!IsMine() || Shielded() || countHealth <= 0) return;
   view->RPC(coop::call::kNeedDamage, {damage});
 }
 

@@ -45,6 +45,7 @@ class SpawnCoop : public BaseTank, public room::RoomCallbacks {
   int GetNumRandEnemy();
   void IncSpawnedEnemies(Vector3 position);
   void TakeDamage(int damage, BaseBullet* bullet) override;
+  bool Shielded() const override { return shieldObject && shieldObject->activeSelf(); }
   void NeedDamage(int damage);
 
   void OnMasterClientSwitched(const room::Player& newMaster) override;

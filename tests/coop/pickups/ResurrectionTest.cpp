@@ -261,5 +261,54 @@ TEST_F(ResurrectionNetTest, BothTanksFallenBothPlayersLose) {
   EXPECT_TRUE(log.Contains("ended: lose"));
 }
 
+
+// ---- a bot game -------------------------------------------------------------------------------
+
+// Alone in the room: the second tank goes to the bot, which falls into a circle of its own.
+class BotCircleTest : public CoopWorldsTest {
+ protected:
+  void SetUp() override {
+    CoopWorldsTest::SetUp();
+    SaveLoad::savesCollection.CountRes = 1;
+    player = &AddPeer();
+    Connect(*player);
+    player->service->CreateRoom(coop::kPlayersPerRoom);
+    ASSERT_TRUE(StepUntil([&] { return player->service->inRoom(); }));
+    player->service->LoadLevel(kArena);
+    ASSERT_TRUE(StepUntil([&] { return player->started(); }));
+    bot = player->hero(1).GetComponent<BotTank>();
+    ASSERT_TRUE(StepUntil([&] { return bot->isEnabled(); }));
+    StepFrames(2);  // its start
+  }
+  ResurrectionCoop* Circle() const {
+    const auto circles = player->world->FindAll<ResurrectionCoop>(true);
+    return circles.empty() ? nullptr : circles.front();
+  }
+
+  CoopPeer* player = nullptr;
+  BotTank* bot = nullptr;
+};
+
+TEST_F(BotCircleTest, TheFallenBotsCircleIsItsOwnAndThePlayerStandingInItBringsItBack) {
+  const int full = bot->maxCountHealth();
+  ASSERT_GT(full, 0);
+  const Vector3 fell = bot->transform().position();
+  bot->TakeDamage(full + 1, nullptr);
+  ASSERT_TRUE(StepUntil([&] { return Circle() != nullptr; }));
+  StepFrames(2);
+  ResurrectionCoop& circle = *Circle();
+  EXPECT_EQ(circle.bot.get(), bot);
+  EXPECT_EQ(circle.tank.get(), nullptr);
+  EXPECT_FALSE(circle.textCountRes && circle.textCountRes->object().activeInHierarchy())
+      << "no stored resurrection is offered for a bot";
+
+  player->hero(0).transform().SetPosition(fell);
+  ASSERT_TRUE(StepUntil([&] { return bot->object().activeSelf(); }));
+  StepFrames(3);  // back on its feet after the next physics step
+  EXPECT_EQ(bot->countHealth, full / 2);
+  EXPECT_TRUE(StepUntil([&] { return Circle() == nullptr; }));
+  EXPECT_EQ(SaveLoad::savesCollection.CountRes, 1);
+}
+
 }  // namespace
 }  // namespace grombolt::test
