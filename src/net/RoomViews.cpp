@@ -129,6 +129,7 @@ Object* RoomViews::SpawnNetworked(const Template& source, Vector3 position, Quat
 
 void RoomViews::SpawnCreated(const wire::Created& created) {
   const int viewId = static_cast<int>(created.view);
+  if (created.sceneObject) views_.NoteGiven(static_cast<int>(wire::kFirstRuntimeSceneView), viewId);
   if (room::NetworkView* known = views_.Find(viewId)) {
     Log::Warning("Room service: " + PlayerName(created.owner) + " made \"" + created.templateName + "\" as " +
                  ViewName(*known) + ", which is here already; not made again");

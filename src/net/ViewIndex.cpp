@@ -31,6 +31,8 @@ int ViewIndex::NextFree(int first, int last) {
   return 0;
 }
 
+void ViewIndex::NoteGiven(int first, int viewId) { lastGiven_[first] = viewId; }
+
 std::vector<room::NetworkView*> ViewIndex::views() const {
   std::vector<room::NetworkView*> live;
   for (const auto& [id, view] : views_) {

@@ -20,6 +20,10 @@ class ViewIndex {
   // The free id in [first, last] that comes next after the one last handed out there, so ids of
   // objects just destroyed are not reused at once; 0 when every id there is taken.
   int NextFree(int first, int last);
+  // Notes that another client handed out `viewId` of the range from `first`, so that this one, should
+  // it hand out ids there later (as a new master does), goes on after it: the room still holds the
+  // views whose copies died here without being destroyed over the room, such as fallen enemies.
+  void NoteGiven(int first, int viewId);
   std::vector<room::NetworkView*> views() const;
   // Drops the views a room made, keeping those authored in levels.
   void ForgetRoomViews();

@@ -159,6 +159,20 @@ TEST_P(AutoplayEndOfRunTest, TheTankDestroyedIsALossWithNoStars) {
 INSTANTIATE_TEST_SUITE_P(Runs, AutoplayEndOfRunTest, ::testing::Bool(),
                          [](const auto& c) { return c.param ? "OfThatBattleAlone" : "ThroughTheMenus"; });
 
+// A co-op tank that has fallen waits in its circle while the partner fights on, and the battle the
+// partner then wins is won for both: the line tells the controller's end, not the tank's health.
+TEST_F(AutoplayEndTest, ABattleWonWhileThePlayersTankIsDownIsAWin) {
+  battle.Read(objects.dump());
+  battle.Step();
+  ::testing::internal::CaptureStdout();
+  GameManager::hero->countHealth = 0;
+  GameManager::instance->StartShowWin();
+  const bool ended = battle.StepUntil([&] { return battle.world->quitRequested(); }, 5);
+  std::string printed = ::testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(ended);
+  ExpectLine(printed, R"(win level=\S+ seed=0 time=\d+\.\d\d health=0 stars=0)");
+}
+
 // A tank without reload slots never fires, so the battle has no end of its own.
 TEST_F(AutoplayEndTest, ABattleWithoutAnEndIsGivenUpAfterTenMinutes) {
   Named("HeroTank")["override"] = {{"HeroTank", {{"countBulletsIndependent", 0}}}};

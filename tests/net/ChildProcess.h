@@ -31,6 +31,8 @@ class ChildProcess {
   const std::vector<std::string>& lines() const { return lines_; }
 
   void Signal(int signal);
+  // The process's id, to read what the system tells of it (its CPU time, say).
+  pid_t pid() const { return pid_; }
   // The exit status once it has ended by itself within `seconds`; -1 for a signal, nothing if it runs on.
   std::optional<int> Wait(std::chrono::seconds seconds = std::chrono::seconds(10));
 

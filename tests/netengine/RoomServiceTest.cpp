@@ -292,6 +292,25 @@ TEST_F(RoomServiceTest, WhenTheMasterLeavesTheOtherBecomesMasterAndOwnsTheScenes
   EXPECT_FALSE(master.service->inRoom());
 }
 
+// A fallen enemy dies on each client by itself, so the room goes on holding its view: a new master
+// must not make its own enemies over the ids of the old master's.
+TEST_F(RoomServiceTest, ANewMastersSceneObjectsTakeIdsAfterThoseTheRoomHolds) {
+  auto [master, other] = InArena();
+  ASSERT_FALSE(HasFatalFailure());
+  for (int i = 0; i < 2; ++i) ASSERT_NE(master.service->InstantiateSceneObject("Pickup", Vector3{}, Quaternion::identity()), nullptr);
+  ASSERT_TRUE(StepUntil([&] { return other.ViewById(100) && other.ViewById(101); }));
+  other.world->Destroy(other.ViewById(101)->object());
+  other.world->Destroy(other.ViewById(100)->object());
+  StepFrames(2);
+  ASSERT_EQ(other.ViewById(100), nullptr);
+
+  master.service->Disconnect();
+  ASSERT_TRUE(StepUntil([&] { return other.service->isMasterClient(); })) << Events();
+  Object* made = other.service->InstantiateSceneObject("Pickup", Vector3{}, Quaternion::identity());
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->GetComponent<room::NetworkView>()->viewId(), 102);
+}
+
 TEST_F(RoomServiceTest, ALateJoinerLoadsTheRoomsLevelAndThenGetsTheViewsMadeBeforeIt) {
   Peer& master = AddPeer();
   master.service->ConnectUsingSettings("1.1.0");

@@ -46,8 +46,7 @@ void AutoplayResult::Frame() {
   if (reported_) return;
   const GameManager* manager = GameManager::instance.get();
   if (manager && manager->isShowWinGameOverMenu()) {
-    const HeroTank* hero = GameManager::hero.get();
-    Report(hero && hero->countHealth > 0);
+    Report(manager->isWon());
   } else if (world().time().time() - startTime_ >= kGiveUpSeconds) {
     Report(false);
   }

@@ -9,7 +9,8 @@ namespace grombolt {
 // The referee of an --autoplay battle, on an object of its own so that it outlives the player's
 // tank: when the battle controller ends the battle — or when the bot has fought kGiveUpSeconds of
 // game time without an end — it prints the one result line on standard output, and quits when the
-// run was for this battle alone.
+// run was for this battle alone. Won or lost is the controller's word: a co-op battle won while the
+// player's own tank lay fallen is a win.
 class AutoplayResult : public Component {
  public:
   static constexpr float kGiveUpSeconds = 600;

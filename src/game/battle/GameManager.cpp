@@ -86,6 +86,7 @@ void GameManager::StartShowWin() {
 
 void GameManager::EndShowWin() {
   isShowWinGameOverMenu_ = true;
+  isWon_ = true;
   if (BattleMenu* m = menu()) m->Win();
   try {
     review::RequestReview(false);

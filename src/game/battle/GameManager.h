@@ -48,6 +48,9 @@ class GameManager : public Component {
   void Restart();
 
   bool isShowWinGameOverMenu() const { return isShowWinGameOverMenu_; }
+  // The battle ended on the win screen. In co-op the player's own tank may have fallen by then and
+  // still won beside its partner.
+  bool isWon() const { return isWon_; }
   // The level's identifier for the end-of-level report: "coop", or world and level as "0.3".
   std::string LevelId() const;
 
@@ -58,6 +61,7 @@ class GameManager : public Component {
   void WarmUpResources();
 
   bool isShowWinGameOverMenu_ = false;
+  bool isWon_ = false;
   Ref<Component> menuInGame_;
 };
 

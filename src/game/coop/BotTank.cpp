@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "game/battle/GameManager.h"
 #include "game/campaign/MenuInGame.h"
@@ -54,6 +55,10 @@ void BotTank::TakeOver(const HeroTank& tank) {
   countHealth = tank.countHealth;
   SetMaxCountHealth(tank.maxCountHealth());
   NewWeapon(tank.typeBullet, tank.countBulletsIndependent, tank.reloadDuration);
+  const auto weapon = static_cast<std::size_t>(typeBullet);
+  const auto& weapons = EnumNames<TypeBullets>::names;
+  Log::Info("The bot partner takes over " + object().name() + " with health " + std::to_string(countHealth) + "/" +
+            std::to_string(maxCountHealth()) + " and the weapon " + (weapon < weapons.size() ? weapons[weapon] : "?"));
 }
 
 void BotTank::StartInit() {

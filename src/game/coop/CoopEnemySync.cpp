@@ -1,6 +1,8 @@
 #include "game/coop/CoopEnemySync.h"
 
+#include <cstdio>
 #include <optional>
+#include <string>
 
 #include "game/battle/HeroTank.h"
 #include "game/coop/CoopContract.h"
@@ -32,18 +34,31 @@ void CoopEnemySync::Retarget(BaseEnemyTank& enemy, const std::vector<Ref<Object>
 }
 
 void CoopEnemySync::CalculateAngleTower(BaseEnemyTank& enemy, const Ref<room::NetworkView>& view, Vector2 touchPos,
-                                        bool needShoot) {
+                                        bool needShoot, bool& firedHere) {
   if (!needShoot || !IsMine(view)) {
     enemy.BaseTank::CalculateAngleTower(touchPos, false);
     return;
   }
-  if (std::optional<Vector2> sub = CoopTankStream::ScreenOffset(enemy, touchPos)) view->RPC(coop::call::kNeedShoot, {*sub});
+  std::optional<Vector2> sub = CoopTankStream::ScreenOffset(enemy, touchPos);
+  if (!sub) return;
+  view->RPC(coop::call::kNeedShoot, {*sub});
+  if (firedHere) return;
+  firedHere = true;
+  Log::Info(enemy.object().name() + " (view " + std::to_string(view->viewId()) + ") opens fire under this client");
 }
 
 void CoopEnemySync::NeedShoot(BaseEnemyTank& enemy, Vector2 sub) {
   enemy.angleTower = CoopTankStream::TowerAngle(sub);
   enemy.UpdateTowerRotation();
   enemy.AddBullet(Vector3::zero());
+}
+
+void CoopEnemySync::LogFall(const BaseEnemyTank& enemy, const Ref<room::NetworkView>& view, Vector3 cameOut) {
+  const Vector3 here = enemy.transform().position();
+  char line[160];
+  std::snprintf(line, sizeof line, " (view %d) falls at (%.2f, %.2f), %.2f from where it came out", view ? view->viewId() : 0,
+                here.x, here.z, Vector3::Distance({here.x, 0, here.z}, {cameOut.x, 0, cameOut.z}));
+  Log::Info(enemy.object().name() + line);
 }
 
 void CoopEnemySync::TakeDamage(const Ref<room::NetworkView>& view, int damage) {

@@ -27,10 +27,15 @@ class CoopEnemySync {
   static void Retarget(BaseEnemyTank& enemy, const std::vector<Ref<Object>>& heros, bool keepFallen);
 
   // The turret turns on every copy; a shot is only ever the owner's decision, which goes to both
-  // clients. No reload slot is asked: `shootDelay` alone sets the pace.
-  static void CalculateAngleTower(BaseEnemyTank& enemy, const Ref<room::NetworkView>& view, Vector2 touchPos, bool needShoot);
+  // clients. No reload slot is asked: `shootDelay` alone sets the pace. The first order this
+  // client gives for the enemy is logged (`firedHere` remembers it): on the master at the battle's
+  // start, on the other client once it has taken the enemies over.
+  static void CalculateAngleTower(BaseEnemyTank& enemy, const Ref<room::NetworkView>& view, Vector2 touchPos,
+                                  bool needShoot, bool& firedHere);
   // On every client: the turret turns by the owner's offset and the enemy's own kind of shot leaves.
   static void NeedShoot(BaseEnemyTank& enemy, Vector2 sub);
+  // The enemy's fall in the log, with how far it wandered from where it came out.
+  static void LogFall(const BaseEnemyTank& enemy, const Ref<room::NetworkView>& view, Vector3 cameOut);
   // A hit only the other client saw changes nothing; the owner's goes to both.
   static void TakeDamage(const Ref<room::NetworkView>& view, int damage);
 };

@@ -24,7 +24,7 @@ void EnemyTurelCoop::Frame() {
 }
 
 void EnemyTurelCoop::CalculateAngleTower(Vector2 touchPos, bool needShoot) {
-  CoopEnemySync::CalculateAngleTower(*this, view, touchPos, needShoot);
+  CoopEnemySync::CalculateAngleTower(*this, view, touchPos, needShoot, firedHere_);
 }
 
 void EnemyTurelCoop::AddBullet(Vector3 position) {

@@ -29,6 +29,9 @@ class EnemyTurelCoop : public BaseEnemyTank {
 
   void NeedShoot(Vector2 sub);
   void NeedDamage(int damage);
+
+ private:
+  bool firedHere_ = false;
 };
 
 }  // namespace grombolt

@@ -6,6 +6,7 @@
 #include "game/battle/BattleMenu.h"
 #include "game/battle/FollowCamera.h"
 #include "game/battle/GameManager.h"
+#include "game/coop/BotTank.h"
 #include "game/coop/CoopContract.h"
 #include "game/coop/HeroCoop.h"
 #include "game/coop/SpawnCoop.h"
@@ -16,6 +17,16 @@
 #include "platform/schema.h"
 
 namespace grombolt {
+namespace {
+
+// A tank the bot drives has its health on the bot; the player's component keeps what it last had.
+const BotTank* DrivingBot(const HeroCoop& tank) {
+  if (tank.isEnabled()) return nullptr;
+  const BotTank* bot = tank.GetComponent<BotTank>();
+  return bot && bot->isEnabled() ? bot : nullptr;
+}
+
+}  // namespace
 
 void MessageExchanger::Describe(ComponentKind& kind) {
   kind.Field("firstSpawn", &MessageExchanger::firstSpawn).Field("goTimeout", &MessageExchanger::goTimeout);
@@ -90,6 +101,26 @@ void MessageExchanger::OnConnectionFail(const std::string& reason) {
   BackToMainMenu();
 }
 
+// The partner's tank, the enemies and the spawners each take a departure up themselves; these lines
+// tell the story of the battle's change of hands in one place of the log.
+void MessageExchanger::OnPlayerLeftRoom(const room::Player& player) {
+  Log::Info("Co-op: player " + std::to_string(player.number) + " has left the battle");
+}
+
+void MessageExchanger::OnMasterClientSwitched(const room::Player& newMaster) {
+  if (!newMaster.isLocal) return;
+  int spawners = 0;
+  int enemies = 0;
+  if (const GameManager* manager = GameManager::instance.get()) {
+    for (const Ref<BaseTank>& enemy : manager->enemies) {
+      if (!enemy) continue;
+      ++(enemy->GetComponent<SpawnCoop>() ? spawners : enemies);
+    }
+  }
+  Log::Info("Co-op: this client is now the room's master; " + std::to_string(enemies) + " enemies and " +
+            std::to_string(spawners) + " spawners go on under it");
+}
+
 void MessageExchanger::BackToMainMenu() {
   MainMenu::currentPanel = MainMenu::Panels::NoInternet;
   LoadingScreenManager::LoadScene(world(), kMainMenuScene, Color::black());
@@ -102,11 +133,13 @@ void MessageExchanger::LogTanks() const {
       Log::Info("Co-op battle over: tank " + std::to_string(i + 1) + " destroyed");
       continue;
     }
+    const BotTank* bot = DrivingBot(*tank);
+    const BaseTank& body = bot ? static_cast<const BaseTank&>(*bot) : *tank;
     const Vector3 p = tank->transform().position();
     char line[200];
     std::snprintf(line, sizeof line, "Co-op battle over: tank %zu (%s) health %d/%d at (%.2f, %.2f), %d fire orders, %d shots",
-                  i + 1, i == ownTank_ ? "mine" : "partner's", tank->countHealth, tank->maxCountHealth(), p.x, p.z,
-                  tank->fireOrders(), tank->shotsFired());
+                  i + 1, i == ownTank_ ? "mine" : bot ? "bot's" : "partner's", body.countHealth, body.maxCountHealth(),
+                  p.x, p.z, tank->fireOrders(), tank->shotsFired());
     Log::Info(line);
   }
 }

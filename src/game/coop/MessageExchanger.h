@@ -32,6 +32,8 @@ class MessageExchanger : public Component, public room::RoomCallbacks {
 
   void Go();
   void OnConnectionFail(const std::string& reason) override;
+  void OnPlayerLeftRoom(const room::Player& player) override;
+  void OnMasterClientSwitched(const room::Player& newMaster) override;
 
   bool isStarted() const { return isStarted_; }
 

@@ -27,6 +27,7 @@ bool NetworkedEnemy<Base>::IsMine() const {
 template <class Base>
 void NetworkedEnemy<Base>::Start() {
   CoopEnemySync::Start(*this, view, Heros);
+  cameOut_ = this->transform().position();
 }
 
 template <class Base>
@@ -39,7 +40,7 @@ void NetworkedEnemy<Base>::Frame() {
 
 template <class Base>
 void NetworkedEnemy<Base>::CalculateAngleTower(Vector2 touchPos, bool needShoot) {
-  CoopEnemySync::CalculateAngleTower(*this, view, touchPos, needShoot);
+  CoopEnemySync::CalculateAngleTower(*this, view, touchPos, needShoot, firedHere_);
 }
 
 template <class Base>
@@ -55,7 +56,9 @@ void NetworkedEnemy<Base>::TakeDamage(int damage, BaseBullet* bullet) {
 
 template <class Base>
 void NetworkedEnemy<Base>::NeedDamage(int damage) {
+  const bool standing = this->countHealth > 0;
   this->BaseTank::TakeDamage(damage, nullptr);
+  if (standing && this->countHealth <= 0) CoopEnemySync::LogFall(*this, view, cameOut_);
 }
 
 template <class Base>

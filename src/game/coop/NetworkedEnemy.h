@@ -42,6 +42,10 @@ class NetworkedEnemy : public Base, public room::StreamObserved {
 
   // The boss keeps aiming at a nearer tank that has fallen.
   bool keepsFallenTarget = false;
+
+ private:
+  bool firedHere_ = false;
+  Vector3 cameOut_;
 };
 
 }  // namespace grombolt

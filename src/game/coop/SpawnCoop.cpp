@@ -1,6 +1,7 @@
 #include "game/coop/SpawnCoop.h"
 
 #include <charconv>
+#include <string>
 
 #include "game/battle/GameManager.h"
 #include "game/coop/CoopContract.h"
@@ -90,6 +91,7 @@ int SpawnCoop::GetNumRandEnemy() { return std::max(0, world().random().WeightedI
 
 void SpawnCoop::IncSpawnedEnemies(Vector3 position) {
   enemiesSpawned += 1;
+  Log::Info(object().name() + ": enemy " + std::to_string(enemiesSpawned) + " of " + std::to_string(maxEnemies) + " is out");
   SpawnPoints::ShowSpawnFx(world(), prefabSpawnFx, position);
 }
 
@@ -145,7 +147,10 @@ void SpawnCoop::OnPlayerLeftRoom(const room::Player& player) {
 
 // A spawn still pending here is not doubled.
 void SpawnCoop::ResumeIfMine() {
-  if (IsMine() && baseObject && baseObject->activeSelf() && !fallen_ && !IsScheduled(kSpawnEnemy)) ScheduleSpawn();
+  if (!IsMine() || !baseObject || !baseObject->activeSelf() || fallen_ || IsScheduled(kSpawnEnemy)) return;
+  Log::Info(object().name() + " resumes its wave under this client at " + std::to_string(enemiesSpawned) + " of " +
+            std::to_string(maxEnemies) + " enemies");
+  ScheduleSpawn();
 }
 
 }  // namespace grombolt
