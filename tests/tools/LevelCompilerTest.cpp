@@ -348,6 +348,8 @@ TEST_F(LevelCompilerTest, ABadSpawnerOrWeaponLineIsNamedByLineAndColumn) {
        "6:20: unknown enemy \"EnemiesCoop/Nope\" (no such file in content/resources, where the room makes enemies from)"},
       {"enemy the room cannot make", CoopSource("@g@\n", "spawner g: enemies EnemiesCoop/EnemyCoop 1 2, Plain 1 2\n"),
        "6:47: the enemy \"Plain\" has no NetworkView, so the room cannot make it"},
+      {"spawner by a wall", CoopSource("@...g...@\n.........\n....#....\n", one),
+       "8:5: spawner 'g' has a tile 2 cells away (at 10:5): its spawn pads need 3 cells of open ground on each side"},
       {"spawner letter past k", CoopSource("@@\n", "spawner q: enemies EnemiesCoop/EnemyCoop 1 2\n"),
        "6:1: a spawner is named by one letter from g to k, as in \"spawner g:\", not \"spawner q\""},
       {"enemy short of its delay", CoopSource("@g@\n", "spawner g: enemies EnemiesCoop/EnemyCoop 3\n"),

@@ -212,6 +212,7 @@ void LevelBuilder::PlaceCell(char character, const CellLegend::Cell& cell, std::
         Fail(spot, "spawner " + Quoted(character) + " has no \"spawner " + character + ":\" line in the header to say what it releases");
       }
       Require(cell.templatePath, spot);
+      CheckSpawnerRoom(character, row, column, spot);
       spawners_[character] = {PlaceTemplate(cell.templatePath, kSpawnerName + std::string(1, character), row, column), spot};
       return;
     case Kind::WeaponCrate:
@@ -293,6 +294,23 @@ void LevelBuilder::LinkSpawners() {
     char next = static_cast<char>(letter + 1);
     if (spawners_.count(next)) override["nextSpawn"] = SpawnerReference(next);
     objects_[placed.index]["override"][kSpawnerKind] = std::move(override);
+  }
+}
+
+void LevelBuilder::CheckSpawnerRoom(char letter, std::size_t row, std::size_t column, SourceSpot spot) const {
+  const int steps[][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+  for (const auto& step : steps) {
+    for (int away = 1; away <= kSpawnerReach; ++away) {
+      const long r = static_cast<long>(row) + step[0] * away;
+      const long c = static_cast<long>(column) + step[1] * away;
+      if (r < 0 || c < 0 || r >= static_cast<long>(height_) || c >= static_cast<long>(width_)) break;
+      const char there = source_.rows[static_cast<std::size_t>(r)].cells[static_cast<std::size_t>(c)];
+      if (there == CellLegend::kSolidTile || there == CellLegend::kBreakableTile) {
+        Fail(spot, "spawner " + Quoted(letter) + " has a tile " + std::to_string(away) + " cells away (at " +
+                       Spot(source_.CellSpot(static_cast<std::size_t>(r), static_cast<std::size_t>(c))) + "): its spawn pads need " +
+                       std::to_string(kSpawnerReach) + " cells of open ground on each side");
+      }
+    }
   }
 }
 

@@ -34,6 +34,9 @@ class LevelBuilder {
   // A spawner is named by its letter ("SpawnCoop-g"), so that the chain's references read plainly.
   static constexpr const char* kSpawnerName = "SpawnCoop-";
   static constexpr const char* kSpawnerKind = "SpawnCoop";
+  // Cells of open ground a spawner needs on each side: its pads lie 2.3 cells out, and an enemy on one
+  // is over a cell wide.
+  static constexpr int kSpawnerReach = 3;
   static constexpr const char* kWeaponKind = "Weapon";
   static constexpr const char* kExchangerKind = "MessageExchanger";
   static constexpr const char* kWorlds[] = {"Desert", "Lava", "Snow", "Factory", "Grass", "Island", "Pier"};
@@ -76,6 +79,9 @@ class LevelBuilder {
   // The spawners' waves from their header lines, each opening the next letter's when it falls.
   void LinkSpawners();
   void CheckSpawnerLines() const;
+  // A spawner's pads lie beside it on all four sides: a tile that near would put its enemies in a
+  // wall, or over the arena's edge.
+  void CheckSpawnerRoom(char letter, std::size_t row, std::size_t column, SourceSpot spot) const;
   nlohmann::json SpawnerOverride(const SpawnerLine& line);
   // An enemy kind the room makes by its name: a template of content/resources with a NetworkView.
   void RequireNetworked(const HeaderValue& kind);
